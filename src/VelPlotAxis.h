@@ -1,0 +1,54 @@
+#pragma once
+
+#include "velplot_export.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <memory>
+
+/// One axis of a VelPlotWidget: its visibility, title, tick-label format and tick marks.
+class VELPLOT_EXPORT VelPlotAxis
+{
+public:
+    /// Constructs a visible axis with the title \a label, without tick labels or tick marks.
+    explicit VelPlotAxis(const QString &label = QString());
+    ~VelPlotAxis();
+
+    /// Sets whether the axis line, its ticks, tick labels and title are drawn.
+    void setVisible(bool visible);
+    bool isVisible() const;
+    /// Sets whether the tick labels are drawn while the axis is visible.
+    void setTickLabelsShown(bool shown);
+    bool areTickLabelsShown() const;
+
+    /// Sets the title of the axis; an empty text means no title.
+    void setLabel(const QString &label);
+    QString label() const;
+
+    /// Sets how tick labels are written: \a format 't' shows a value as a time of day
+    /// in hours ("07:30"); any other character is a QString::arg() format for a double,
+    /// with \a fieldWidth and \a precision. Every value is stored as given; widths and
+    /// precisions beyond 1000 are written as 1000.
+    void setTickLabelFormat(char format = 'g', int fieldWidth = 0, int precision = -1);
+    char tickLabelFormat() const;
+    int tickLabelWidth() const;
+    int tickLabelPrecision() const;
+
+    /// Replaces the tick marks with those of the closed range from \a x0 to \a x0 + \a length.
+    /// A length that is not positive, or a range that is not finite, leaves no tick marks.
+    void setTickMarks(double x0, double length);
+    /// Returns the tick-label text of \a value. In the time format, a value that is not
+    /// finite gives "--:--".
+    QString tickLabel(double value) const;
+
+    /// Returns the positions of the major tick marks in data units, ascending.
+    QList<double> majorTickMarks() const;
+    /// Returns the positions of the minor tick marks in data units, ascending.
+    QList<double> minorTickMarks() const;
+
+private:
+    Q_DISABLE_COPY(VelPlotAxis)
+    class Private;
+    const std::unique_ptr<Private> d;
+};

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "velplot_export.h"
+
+#include <QtCore/QFlags>
+#include <QtCore/QList>
+#include <QtGui/QBrush>
+#include <QtGui/QColor>
+#include <QtGui/QPen>
+
+#include <memory>
+
+class VelPlotPoint;
+
+/// One data set: an ordered list of points it owns, and how they are drawn.
+class VELPLOT_EXPORT VelPlotObject
+{
+public:
+    /// The kinds of marks drawn for the points; any combination may be set.
+    enum PlotType : int {
+        Points = 1, ///< a symbol of pointStyle() at every point
+        Lines = 2,  ///< a line from each point to the next
+        Bars = 4    ///< a bar for every point, from y = 0 to the point
+    };
+    Q_DECLARE_FLAGS(PlotTypes, PlotType)
+
+    /// The symbol drawn at every point when Points is set.
+    enum PointStyle : int {
+        NoPoints = 0,
+        Circle = 1,
+        Letter = 2, ///< the first character of the point's label
+        Triangle = 3,
+        Square = 4,
+        Pentagon = 5,
+        Hexagon = 6,
+        Asterisk = 7,
+        Star = 8
+    };
+
+    /// Constructs an empty data set drawn as \a otype, with symbols of \a ps
+    /// and half-side \a size in pixels; every pen and brush starts in \a color.
+    explicit VelPlotObject(const QColor &color = Qt::white, PlotTypes otype = Points,
+                           double size = 2.0, PointStyle ps = Circle);
+    /// Destroys the data set and every point it holds.
+    ~VelPlotObject();
+
+    /// Returns the kinds of marks that are drawn.
+    PlotTypes plotTypes() const;
+    /// Sets or clears Points, leaving the other flags as they are.
+    void setShowPoints(bool show);
+    /// Sets or clears Lines, leaving the other flags as they are.
+    void setShowLines(bool show);
+    /// Sets or clears Bars, leaving the other flags as they are.
+    void setShowBars(bool show);
+
+    /// Returns half the side, in pixels, of the square a symbol fills.
+    double size() const;
+    void setSize(double s);
+    PointStyle pointStyle() const;
+    void setPointStyle(PointStyle p);
+
+    /// Returns the pen of the symbols.
+    const QPen &pen() const;
+    void setPen(const QPen &p);
+    /// Returns the pen of the connecting lines.
+    const QPen &linePen() const;
+    void setLinePen(const QPen &p);
+    /// Returns the pen of the bar outlines.
+    const QPen &barPen() const;
+    void setBarPen(const QPen &p);
+    /// Returns the pen of the point labels.
+    const QPen &labelPen() const;
+    void setLabelPen(const QPen &p);
+    /// Returns a copy of the fill of the symbols.
+    QBrush brush() const;
+    void setBrush(const QBrush &b);
+    /// Returns a copy of the fill of the bars.
+    QBrush barBrush() const;
+    void setBarBrush(const QBrush &b);
+
+    /// Returns the points in the order they were added; the points stay owned by the data set.
+    QList<VelPlotPoint *> points() const;
+    /// Appends a new point at \a p with the given \a label and \a barWidth.
+    void addPoint(const QPointF &p, const QString &label = QString(), double barWidth = 0.0);
+    /// Appends a new point at (\a x, \a y) with the given \a label and \a barWidth.
+    void addPoint(double x, double y, const QString &label = QString(), double barWidth = 0.0);
+    /// Appends \a p and takes ownership of it; a null pointer is ignored.
+    void addPoint(VelPlotPoint *p);
+    /// Takes the point at \a index out of the list without deleting it; the caller
+    /// becomes its owner. An index out of range is ignored.
+    void removePoint(int index);
+    /// Deletes every point.
+    void clearPoints();
+
+private:
+    Q_DISABLE_COPY(VelPlotObject)
+    class Private;
+    const std::unique_ptr<Private> d;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(VelPlotObject::PlotTypes)

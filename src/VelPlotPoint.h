@@ -1,0 +1,43 @@
+#pragma once
+
+#include "velplot_export.h"
+
+#include <QtCore/QPointF>
+#include <QtCore/QString>
+
+#include <memory>
+
+/// One data point: a position in data coordinates, an optional label and a bar width.
+class VELPLOT_EXPORT VelPlotPoint
+{
+public:
+    /// Constructs a point at (0, 0) with an empty label and a bar width of 0.
+    VelPlotPoint();
+    /// Constructs a point at (\a x, \a y) with the given \a label and bar \a width.
+    VelPlotPoint(double x, double y, const QString &label = QString(), double width = 0.0);
+    /// Constructs a point at \a p with the given \a label and bar \a width.
+    explicit VelPlotPoint(const QPointF &p, const QString &label = QString(), double width = 0.0);
+    ~VelPlotPoint();
+
+    /// Returns the position in data coordinates.
+    QPointF position() const;
+    /// Moves the point to \a pos.
+    void setPosition(const QPointF &pos);
+    double x() const;
+    void setX(double x);
+    double y() const;
+    void setY(double y);
+
+    /// Returns the text placed next to the point and shown as its tool tip.
+    QString label() const;
+    void setLabel(const QString &label);
+
+    /// Returns the width of the point's bar in data units; 0 lets the distance to the next point decide.
+    double barWidth() const;
+    void setBarWidth(double width);
+
+private:
+    Q_DISABLE_COPY(VelPlotPoint)
+    class Private;
+    const std::unique_ptr<Private> d;
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "velplot_export.h"
+
+#include <QtCore/QList>
+#include <QtCore/QRect>
+#include <QtCore/QRectF>
+#include <QtGui/QColor>
+#include <QtWidgets/QFrame>
+
+#include <memory>
+
+class VelPlotAxis;
+class VelPlotObject;
+
+/// A widget that plots data sets with four axes, a grid and point labels.
+class VELPLOT_EXPORT VelPlotWidget : public QFrame
+{
+    Q_OBJECT
+
+public:
+    /// The four axes around the plot area.
+    enum Axis : int {
+        LeftAxis = 0,   ///< shows the y range of dataRect()
+        BottomAxis = 1, ///< shows the x range of dataRect()
+        RightAxis = 2,  ///< shows the y range of secondaryDataRect() when set, else of dataRect()
+        TopAxis = 3     ///< shows the x range of secondaryDataRect() when set, else of dataRect()
+    };
+
+    /// Constructs a plot with limits 0 to 1 on both axes and automatic paddings.
+    explicit VelPlotWidget(QWidget *parent = nullptr);
+    /// Destroys the widget, its axes and, unless auto-deletion is off, its data sets.
+    ~VelPlotWidget() override;
+
+    /// Returns 150 by 150 pixels.
+    QSize minimumSizeHint() const override;
+    /// Returns the widget's current size.
+    QSize sizeHint() const override;
+
+    /// Sets the data limits of the plot area, in either order; equal limits are widened to a span of 1.
+    void setLimits(double x1, double x2, double y1, double y2);
+    /// Sets the ranges shown by the right and top axes, normalised as in setLimits().
+    /// Data is still placed by the primary limits.
+    void setSecondaryLimits(double x1, double x2, double y1, double y2);
+    /// Lets the right and top axes show the primary limits again.
+    void clearSecondaryLimits();
+    /// Returns the primary limits: the lower x and y and the spans.
+    QRectF dataRect() const;
+    /// Returns the secondary limits, or a null rectangle when none are set.
+    QRectF secondaryDataRect() const;
+
+    /// Returns the axis \a type, owned by the widget, or null for a value that names no axis.
+    VelPlotAxis *axis(Axis type);
+    const VelPlotAxis *axis(Axis type) const;
+
+    /// Appends \a object to the data sets; a null pointer is ignored.
+    void addPlotObject(VelPlotObject *object);
+    /// Appends the non-null entries of \a objects, in order.
+    void addPlotObjects(const QList<VelPlotObject *> &objects);
+    /// Returns the data sets in drawing order.
+    QList<VelPlotObject *> plotObjects() const;
+    /// Sets whether the widget deletes the data sets it drops; on by default.
+    void setAutoDeletePlotObjects(bool autoDelete);
+    /// Drops every data set.
+    void removeAllPlotObjects();
+    /// Drops the data set at \a i and puts \a object in its place; an index out of
+    /// range, a null object or the object already there is ignored.
+    void replacePlotObject(int i, VelPlotObject *object);
+    /// Drops every data set, clears the secondary limits, sets the limits 0 to 1 and
+    /// clears the axis titles and the tick labels of the right and top axes.
+    void resetPlot();
+
+    QColor backgroundColor() const;
+    void setBackgroundColor(const QColor &bg);
+    /// Returns the colour of the axes, tick marks and their texts.
+    QColor foregroundColor() const;
+    void setForegroundColor(const QColor &fg);
+    QColor gridColor() const;
+    void setGridColor(const QColor &gc);
+    bool isGridShown() const;
+    void setShowGrid(bool show);
+    bool antialiasing() const;
+    void setAntialiasing(bool b);
+    /// Returns whether resting the mouse on a point shows its label as a tool tip.
+    bool isObjectToolTipShown() const;
+    void setObjectToolTipShown(bool show);
+
+    /// Recreates the plot mask at the size of the plot area, cleared.
+    void resetPlotMask();
+
+private:
+    Q_DISABLE_COPY(VelPlotWidget)
+    class Private;
+    const std::unique_ptr<Private> d;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+// Lets a test see whether the library deleted an object it handed over. Include it in
+// exactly one source file of a test program: it replaces the global operator new and
+// delete, which every shared library of the process then uses as well.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace DeletionWatch {
+
+constexpr int Capacity = 256;
+
+struct Entry {
+    std::atomic<const void *> pointer { nullptr };
+    std::atomic<bool> deleted { false };
+};
+
+inline Entry entries[Capacity];
+
+/// Starts watching \a p, forgetting any earlier object at the same address.
+inline void watch(const void *p)
+{
+    for (Entry &e : entries) {
+        if (e.pointer.load() == p || e.pointer.load() == nullptr) {
+            e.deleted = false;
+            e.pointer = p;
+            return;
+        }
+    }
+    std::abort(); // more objects watched than a test should ever need
+}
+
+/// Returns whether \a p was deleted since watch(p).
+inline bool isDeleted(const void *p)
+{
+    for (const Entry &e : entries) {
+        if (e.pointer.load() == p)
+            return e.deleted.load();
+    }
+    return false;
+}
+
+inline void noteDeleted(const void *p)
+{
+    if (!p)
+        return;
+    for (Entry &e : entries) {
+        if (e.pointer.load(std::memory_order_relaxed) == p) {
+            e.deleted = true;
+            return;
+        }
+    }
+}
+
+} // namespace DeletionWatch
+
+void *operator new(std::size_t size)
+{
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *p) noexcept
+{
+    DeletionWatch::noteDeleted(p);
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    DeletionWatch::noteDeleted(p);
+    std::free(p);
+}
