@@ -28,8 +28,8 @@ public:
 
     /// Sets how tick labels are written: \a format 't' shows a value as a time of day
     /// in hours ("07:30"); any other character is a QString::arg() format for a double,
-    /// with \a fieldWidth and \a precision. Every value is stored as given; widths and
-    /// precisions beyond 1000 are written as 1000.
+    /// with \a fieldWidth and \a precision. Every value is stored as given; when writing,
+    /// a field width is bounded to -1000 to 1000 and a precision to 1000.
     void setTickLabelFormat(char format = 'g', int fieldWidth = 0, int precision = -1);
     char tickLabelFormat() const;
     int tickLabelWidth() const;

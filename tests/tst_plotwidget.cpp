@@ -360,8 +360,9 @@ void tst_PlotWidget::repaintRequests()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     setup(&w);
-    QTRY_VERIFY(w.paints > 0);
-    QTest::qWait(20); // let any paint still pending arrive before counting
+    // Painting now leaves nothing pending from show() or the setup to be counted below.
+    w.repaint();
+    QTest::qWait(20);
     w.paints = 0;
 
     action(&w);
