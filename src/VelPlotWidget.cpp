@@ -8,7 +8,7 @@
 
 namespace {
 
-// Orders a pair of limits; equal limits are widened so that every span can be divided by.
+// Orders a pair of limits and widens equal ones to a span of 1, so that no span is zero.
 void normaliseLimits(double a, double b, double &low, double &high)
 {
     low = a > b ? b : a;
