@@ -34,6 +34,7 @@ public:
 
     void updateDataRect(double x1, double x2, double y1, double y2);
     void setSecondaryTickMarks(const QRectF &rect);
+    void dropPlotObjects();
 
     VelPlotWidget *q;
     QColor backgroundColor = Qt::black;
@@ -50,7 +51,7 @@ public:
     QHash<Axis, VelPlotAxis *> axes;
     QList<VelPlotObject *> plotObjects;
     QRectF dataRect = QRectF(0.0, 0.0, 1.0, 1.0);
-    QRectF secondaryDataRect = QRectF(0.0, 0.0, 0.0, 0.0);
+    QRectF secondaryDataRect; // null: no secondary limits
     QRect pixRect;
     QImage plotMask;
 };
@@ -70,6 +71,14 @@ void VelPlotWidget::Private::setSecondaryTickMarks(const QRectF &rect)
     q->axis(TopAxis)->setTickMarks(rect.x(), rect.width());
 }
 
+// The flag is read now, at the drop, not when the objects were added.
+void VelPlotWidget::Private::dropPlotObjects()
+{
+    if (autoDeletePlotObjects)
+        qDeleteAll(plotObjects);
+    plotObjects.clear();
+}
+
 VelPlotWidget::VelPlotWidget(QWidget *parent)
     : QFrame(parent), d(std::make_unique<Private>(this))
 {
@@ -83,15 +92,12 @@ VelPlotWidget::VelPlotWidget(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
 
-    d->secondaryDataRect = QRectF(0.0, 0.0, 0.0, 0.0);
     d->updateDataRect(0.0, 1.0, 0.0, 1.0);
-    d->leftPadding = d->rightPadding = d->topPadding = d->bottomPadding = -1;
 }
 
 VelPlotWidget::~VelPlotWidget()
 {
-    if (d->autoDeletePlotObjects)
-        qDeleteAll(d->plotObjects);
+    d->dropPlotObjects();
     qDeleteAll(d->axes);
 }
 
@@ -120,7 +126,7 @@ void VelPlotWidget::setSecondaryLimits(double x1, double x2, double y1, double y
 
 void VelPlotWidget::clearSecondaryLimits()
 {
-    d->secondaryDataRect = QRectF(0.0, 0.0, 0.0, 0.0);
+    d->secondaryDataRect = QRectF();
     d->setSecondaryTickMarks(d->dataRect);
     update();
 }
@@ -180,9 +186,7 @@ void VelPlotWidget::removeAllPlotObjects()
 {
     if (d->plotObjects.isEmpty())
         return;
-    if (d->autoDeletePlotObjects)
-        qDeleteAll(d->plotObjects);
-    d->plotObjects.clear();
+    d->dropPlotObjects();
     update();
 }
 
@@ -201,9 +205,7 @@ void VelPlotWidget::replacePlotObject(int i, VelPlotObject *object)
 
 void VelPlotWidget::resetPlot()
 {
-    if (d->autoDeletePlotObjects)
-        qDeleteAll(d->plotObjects);
-    d->plotObjects.clear();
+    d->dropPlotObjects();
     clearSecondaryLimits();
     d->updateDataRect(0.0, 1.0, 0.0, 1.0);
     for (Axis type : { RightAxis, TopAxis }) {
