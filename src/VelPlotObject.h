@@ -10,7 +10,9 @@
 
 #include <memory>
 
+class QPainter;
 class VelPlotPoint;
+class VelPlotWidget;
 
 /// One data set: an ordered list of points it owns, and how they are drawn.
 class VELPLOT_EXPORT VelPlotObject
@@ -91,6 +93,11 @@ public:
     void removePoint(int index);
     /// Deletes every point.
     void clearPoints();
+
+    /// Draws the bars, lines, symbols and labels of the data set on the plot area of
+    /// \a widget, marking them in its plot mask. \a painter must be active on the widget,
+    /// with its origin at the plot area's top-left pixel; its pen is labelPen() on return.
+    void draw(QPainter *painter, VelPlotWidget *widget);
 
 private:
     Q_DISABLE_COPY(VelPlotObject)

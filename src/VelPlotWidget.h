@@ -3,6 +3,7 @@
 #include "velplot_export.h"
 
 #include <QtCore/QList>
+#include <QtCore/QPointF>
 #include <QtCore/QRect>
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
@@ -10,8 +11,12 @@
 
 #include <memory>
 
+class QImage;
+class QPainter;
+class QResizeEvent;
 class VelPlotAxis;
 class VelPlotObject;
+class VelPlotPoint;
 
 /// A widget that plots data sets with four axes, a grid and point labels.
 class VELPLOT_EXPORT VelPlotWidget : public QFrame
@@ -85,10 +90,56 @@ public:
     bool isObjectToolTipShown() const;
     void setObjectToolTipShown(bool show);
 
+    /// Returns the left padding in pixels: the explicit one, or else 20 when the left
+    /// axis is hidden or shows no tick labels, 40 when it has no title and 60 with one.
+    int leftPadding() const;
+    /// Returns the right padding in pixels, worked out as leftPadding() is.
+    int rightPadding() const;
+    /// Returns the top padding in pixels, worked out as leftPadding() is.
+    int topPadding() const;
+    /// Returns the bottom padding in pixels, worked out as leftPadding() is.
+    int bottomPadding() const;
+    /// Sets the left padding in pixels; a negative value selects the automatic one.
+    /// Takes effect at the next resize, paint or setPixRect().
+    void setLeftPadding(int padding);
+    /// Sets the right padding in pixels; a negative value selects the automatic one.
+    void setRightPadding(int padding);
+    /// Sets the top padding in pixels; a negative value selects the automatic one.
+    void setTopPadding(int padding);
+    /// Sets the bottom padding in pixels; a negative value selects the automatic one.
+    void setBottomPadding(int padding);
+    /// Makes all four paddings automatic.
+    void setDefaultPaddings();
+
+    /// Recomputes the plot area from the contents rectangle and the paddings.
+    void setPixRect();
+    /// Returns the plot area in pixels; its top-left corner is always (0, 0).
+    QRect pixRect() const;
+    /// Returns the position of data point \a p in plot-area pixels, each coordinate
+    /// rounded to single precision.
+    QPointF mapToWidget(const QPointF &p) const;
+
     /// Recreates the plot mask at the size of the plot area, cleared.
     void resetPlotMask();
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+    /// Adds \a weight to the plot mask over \a rect, in plot-area pixels, without
+    /// its last column and row.
+    void maskRect(const QRectF &rect, float weight);
+    /// Adds \a weight to the plot mask along the segment from \a from to \a to,
+    /// one pixel per column or row.
+    void maskAlongLine(const QPointF &from, const QPointF &to, float weight);
+    /// Draws the label of \a point where it covers the least of the plot mask, with
+    /// the painter's font and pen, and marks it in the mask.
+    void placeLabel(QPainter *painter, VelPlotPoint *point);
+    /// Returns a copy of the plot mask; only its red channel has a meaning, the count
+    /// of what was drawn on each pixel.
+    QImage plotMask() const;
+
 private:
+    friend class VelPlotObject; // draws through the mask and label operations
     Q_DISABLE_COPY(VelPlotWidget)
     class Private;
     const std::unique_ptr<Private> d;

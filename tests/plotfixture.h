@@ -1,0 +1,107 @@
+#pragma once
+
+// A plot whose protected drawing operations tests may call, and an image to paint its
+// plot area into, as the paint cycle does.
+
+#include <VelPlotWidget.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <memory>
+
+class TestPlot : public VelPlotWidget
+{
+public:
+    using VelPlotWidget::maskAlongLine;
+    using VelPlotWidget::maskRect;
+    using VelPlotWidget::placeLabel;
+    using VelPlotWidget::plotMask;
+
+    // A plot area of exactly width by height pixels (no frame, no paddings), with the
+    // data limits 0 to width and 0 to height, so that data x is pixel x and data y is
+    // height - pixel y.
+    TestPlot(int width = 100, int height = 100)
+    {
+        setFrameStyle(QFrame::NoFrame);
+        setLeftPadding(0);
+        setRightPadding(0);
+        setTopPadding(0);
+        setBottomPadding(0);
+        resize(width, height);
+        setLimits(0, width, 0, height);
+        setPixRect();
+        resetPlotMask();
+    }
+
+    int red(int x, int y) const { return qRed(plotMask().pixel(x, y)); }
+
+    // Pixels whose red count is not 0, and the sum of all red counts.
+    int markedCount() const
+    {
+        const QImage mask = plotMask();
+        int n = 0;
+        for (int y = 0; y < mask.height(); ++y)
+            for (int x = 0; x < mask.width(); ++x)
+                n += qRed(mask.pixel(x, y)) > 0 ? 1 : 0;
+        return n;
+    }
+    qint64 redSum(const QRect &r) const
+    {
+        const QImage mask = plotMask();
+        qint64 sum = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                sum += qRed(mask.pixel(x, y));
+        return sum;
+    }
+    qint64 redSum() const { return redSum(plotMask().rect()); }
+};
+
+// The plot area's picture: a black image of the plot area's size with an active painter
+// whose origin is the plot area's top-left pixel, without antialiasing.
+class PlotCanvas
+{
+public:
+    explicit PlotCanvas(const TestPlot &plot)
+        : image(plot.pixRect().size(), QImage::Format_ARGB32),
+          painter(std::make_unique<QPainter>())
+    {
+        image.fill(Qt::black);
+        painter->begin(&image);
+    }
+
+    // Ends painting and returns the picture.
+    const QImage &finish()
+    {
+        if (painter->isActive())
+            painter->end();
+        return image;
+    }
+
+    // The smallest rectangle holding every pixel that is not black.
+    QRect inkBounds()
+    {
+        finish();
+        QRect bounds;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(0, 0, 0))
+                    bounds |= QRect(x, y, 1, 1);
+        return bounds;
+    }
+
+    // The number of pixels of colour c.
+    int count(QColor c)
+    {
+        finish();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == c.rgb() ? 1 : 0;
+        return n;
+    }
+
+    QImage image;
+    std::unique_ptr<QPainter> painter;
+};

@@ -1,0 +1,411 @@
+#include "plotfixture.h"
+
+#include <VelPlotObject.h>
+#include <VelPlotPoint.h>
+
+#include <QtTest/QtTest>
+
+class tst_PlotDraw : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyObjectDrawsNothing();
+    void barWidthsAreCarried_data();
+    void barWidthsAreCarried();
+    void barsReachFromZero();
+    void linesJoinPointsInListOrder();
+    void symbolShapes_data();
+    void symbolShapes();
+    void letterDrawsTheFirstWholeCharacter_data();
+    void letterDrawsTheFirstWholeCharacter();
+    void pointJustOutside_data();
+    void pointJustOutside();
+    void labelsArePlacedWhateverTheFlags_data();
+    void labelsArePlacedWhateverTheFlags();
+    void nonFiniteValuesDrawQuietly();
+};
+
+namespace {
+
+using Offsets = QList<QPoint>;
+using Spans = QList<QPointF>; // first and last pixel column expected in a row
+
+const QColor BarColour(0, 0, 255);
+const QColor LineColour(0, 255, 0);
+const QColor SymbolColour(255, 0, 0);
+const QColor LabelColour(255, 255, 0);
+
+VelPlotObject::PlotTypes allTypes()
+{
+    return VelPlotObject::Points | VelPlotObject::Lines | VelPlotObject::Bars;
+}
+
+// A data set whose every pass draws in its own colour.
+void colourPasses(VelPlotObject &object)
+{
+    object.setBarPen(QPen(BarColour));
+    object.setBarBrush(BarColour);
+    object.setLinePen(QPen(LineColour));
+    object.setPen(QPen(SymbolColour));
+    object.setBrush(SymbolColour);
+    object.setLabelPen(QPen(LabelColour));
+}
+
+// First and last lit column of row y, or (-1, -1).
+QPointF litSpan(const QImage &image, int y)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) != qRgb(0, 0, 0)) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return QPointF(first, last);
+}
+
+// Pixels where label text landed: the label colour is the only one with red and green.
+int labelInk(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qRed(image.pixel(x, y)) > 0 && qGreen(image.pixel(x, y)) > 0 ? 1 : 0;
+    return n;
+}
+
+bool spanNear(const QPointF &lit, const QPointF &expected)
+{
+    return qAbs(lit.x() - expected.x()) <= 1 && qAbs(lit.y() - expected.y()) <= 1;
+}
+
+bool litNear(const QImage &image, const QPoint &p)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.pixel(p + QPoint(dx, dy)) != qRgb(0, 0, 0))
+                return true;
+    return false;
+}
+
+} // namespace
+
+void tst_PlotDraw::emptyObjectDrawsNothing()
+{
+    TestPlot plot(50, 50);
+    PlotCanvas canvas(plot);
+    VelPlotObject object(Qt::white, allTypes(), 4, VelPlotObject::Circle);
+    colourPasses(object);
+
+    object.draw(canvas.painter.get(), &plot);
+
+    QCOMPARE(canvas.painter->pen(), object.labelPen());
+    QCOMPARE(canvas.painter->brush(), object.barBrush());
+    QVERIFY(canvas.inkBounds().isEmpty());
+    QCOMPARE(plot.markedCount(), 0);
+
+    // Neither a painter that is not painting nor null arguments draw anything.
+    QPainter idle;
+    object.draw(&idle, &plot);
+    object.draw(nullptr, &plot);
+    object.draw(canvas.painter.get(), nullptr);
+}
+
+void tst_PlotDraw::barWidthsAreCarried_data()
+{
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addColumn<QList<double>>("barWidths");
+    QTest::addColumn<Spans>("spans"); // rows 25, 55 and 85
+
+    // Ten pixels per unit: bars at x 1, 2 and 4 reaching y 3, 6 and 9 (rows 70, 40 and 10),
+    // so that row 25 crosses the last bar only, row 55 the last two and row 85 all three.
+    const QList<QPointF> rising = { { 1, 3 }, { 2, 6 }, { 4, 9 } };
+    QTest::newRow("distance to the next point, the last repeats")
+            << rising << QList<double> { 0, 0, 0 } << Spans { { 30, 50 }, { 10, 50 }, { 5, 50 } };
+    QTest::newRow("own width carried to the last")
+            << rising << QList<double> { 0, 0.5, 0 }
+            << Spans { { 37.5, 42.5 }, { 17.5, 42.5 }, { 5, 42.5 } };
+    QTest::newRow("falling x gives the same pixels as positive widths")
+            << QList<QPointF> { { 4, 9 }, { 2, 6 }, { 1, 3 } } << QList<double> { 0, 0, 0 }
+            << Spans { { 30, 50 }, { 15, 50 }, { 5, 50 } };
+    QTest::newRow("a lone point draws a bar of width 0")
+            << QList<QPointF> { { 5, 9 } } << QList<double> { 0 }
+            << Spans { { 50, 50 }, { 50, 50 }, { 50, 50 } };
+}
+
+void tst_PlotDraw::barWidthsAreCarried()
+{
+    QFETCH(QList<QPointF>, points);
+    QFETCH(QList<double>, barWidths);
+    QFETCH(Spans, spans);
+
+    TestPlot plot(100, 100);
+    plot.setLimits(0, 10, 0, 10);
+    PlotCanvas canvas(plot);
+    VelPlotObject object(Qt::white, VelPlotObject::Bars);
+    for (int i = 0; i < points.size(); ++i)
+        object.addPoint(points.at(i), QString(), barWidths.at(i));
+
+    object.draw(canvas.painter.get(), &plot);
+
+    const QImage &image = canvas.finish();
+    const QList<int> rows = { 25, 55, 85 };
+    for (int i = 0; i < rows.size(); ++i) {
+        const QPointF lit = litSpan(image, rows.at(i));
+        QVERIFY2(spanNear(lit, spans.at(i)),
+                 qPrintable(QString("row %1 lit from %2 to %3")
+                                    .arg(rows.at(i)).arg(lit.x()).arg(lit.y())));
+    }
+}
+
+void tst_PlotDraw::barsReachFromZero()
+{
+    TestPlot plot(100, 100);
+    plot.setLimits(0, 10, -10, 10); // y = 0 on row 50
+    PlotCanvas canvas(plot);
+    VelPlotObject object(Qt::white, VelPlotObject::Bars);
+    object.addPoint(2, -5, QString(), 2); // hangs from row 50 to row 75
+    object.addPoint(7, 0, QString(), 2);  // height 0: row 50 only
+
+    object.draw(canvas.painter.get(), &plot);
+
+    const QImage &image = canvas.finish();
+    QVERIFY(spanNear(litSpan(image, 60), QPointF(10, 30)));
+    QVERIFY(spanNear(litSpan(image, 52), QPointF(10, 30)));
+    QCOMPARE(litSpan(image, 45), QPointF(-1, -1));
+    QVERIFY(litNear(image, QPoint(70, 50)));
+
+    // Bars are marked at about a quarter of a line per pixel, here over 19 by 24 pixels.
+    QVERIFY(qAbs(plot.redSum() - 19 * 24 / 4) <= 10);
+}
+
+void tst_PlotDraw::linesJoinPointsInListOrder()
+{
+    TestPlot plot(100, 100);
+    PlotCanvas canvas(plot);
+    VelPlotObject object(Qt::white, VelPlotObject::Lines);
+    object.addPoint(10, 90); // pixel (10, 10)
+    object.addPoint(90, 90); // pixel (90, 10)
+    object.addPoint(10, 10); // pixel (10, 90)
+
+    object.draw(canvas.painter.get(), &plot);
+
+    const QImage &image = canvas.finish();
+    QVERIFY(litNear(image, QPoint(50, 10)));
+    QVERIFY(litNear(image, QPoint(50, 50)));
+    QVERIFY(!litNear(image, QPoint(10, 50))); // the last point does not join the first
+    // 81 columns along the top, 81 along the diagonal, sharing the pixel at (90, 10).
+    QCOMPARE(plot.markedCount(), 161);
+    QCOMPARE(plot.redSum(), 162);
+
+    TestPlot single(100, 100);
+    PlotCanvas singleCanvas(single);
+    VelPlotObject one(Qt::white, VelPlotObject::Lines);
+    one.addPoint(50, 50);
+    one.draw(singleCanvas.painter.get(), &single);
+    QVERIFY(singleCanvas.inkBounds().isEmpty());
+    QCOMPARE(single.markedCount(), 0);
+}
+
+void tst_PlotDraw::symbolShapes_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("thin"); // drawn with lines only: look one pixel around
+    QTest::addColumn<Offsets>("filled");
+    QTest::addColumn<Offsets>("empty");
+
+    // Offsets from the centre in pixels, for a size of 10: the square spans -10 to 10.
+    QTest::newRow("circle") << int(VelPlotObject::Circle) << false
+                            << Offsets { { 0, 0 }, { 0, -8 }, { 8, 0 }, { -8, 0 }, { 0, 8 } }
+                            << Offsets { { 8, 8 }, { -8, -8 }, { 8, -8 }, { -8, 8 } };
+    QTest::newRow("triangle, apex up") << int(VelPlotObject::Triangle) << false
+                                       << Offsets { { 0, -6 }, { 0, 0 }, { -8, 8 }, { 8, 8 } }
+                                       << Offsets { { -8, -8 }, { 8, -8 }, { -6, -4 } };
+    QTest::newRow("square") << int(VelPlotObject::Square) << false
+                            << Offsets { { 0, 0 }, { 9, 9 }, { -9, -9 }, { 9, -9 } }
+                            << Offsets { { 12, 0 }, { 0, 12 } };
+    QTest::newRow("pentagon") << int(VelPlotObject::Pentagon) << false
+                              << Offsets { { 0, 0 }, { 0, -8 }, { -8, -2 }, { 8, -2 }, { 4, 8 }, { 0, 7 } }
+                              << Offsets { { -8, -8 }, { 8, -8 }, { 9, 9 }, { -9, 9 } };
+    QTest::newRow("hexagon, corners up and down")
+            << int(VelPlotObject::Hexagon) << false
+            << Offsets { { 0, 0 }, { 9, 0 }, { -9, 0 }, { 0, -9 }, { 0, 9 } }
+            << Offsets { { 9, 9 }, { -9, -9 }, { 9, -9 }, { -9, 9 } };
+    QTest::newRow("asterisk") << int(VelPlotObject::Asterisk) << true
+                              << Offsets { { 0, 0 }, { 0, 6 }, { 0, -6 }, { 6, 3 },
+                                           { -6, -3 }, { 6, -3 }, { -6, 3 } }
+                              << Offsets { { 5, -8 }, { -5, 0 }, { 5, 0 }, { 0, -12 } };
+    QTest::newRow("star") << int(VelPlotObject::Star) << false
+                          << Offsets { { 0, 0 }, { 0, -6 }, { -7, -2 }, { 7, -2 }, { 4, 7 } }
+                          << Offsets { { 0, 7 }, { -5, -6 }, { 5, -6 }, { -8, 8 } };
+    QTest::newRow("no points") << int(VelPlotObject::NoPoints) << false << Offsets {}
+                               << Offsets { { 0, 0 }, { 9, 9 } };
+    QTest::newRow("style out of range") << 42 << false << Offsets {}
+                                        << Offsets { { 0, 0 }, { 9, 9 } };
+}
+
+void tst_PlotDraw::symbolShapes()
+{
+    QFETCH(int, style);
+    QFETCH(bool, thin);
+    QFETCH(Offsets, filled);
+    QFETCH(Offsets, empty);
+
+    TestPlot plot(100, 100);
+    PlotCanvas canvas(plot);
+    VelPlotObject object(SymbolColour, VelPlotObject::Points, 10,
+                         VelPlotObject::PointStyle(style));
+    object.addPoint(50, 50);
+
+    object.draw(canvas.painter.get(), &plot);
+
+    // The symbol's pen and brush are set even when no shape is drawn.
+    QCOMPARE(canvas.painter->brush(), object.brush());
+    const QImage &image = canvas.finish();
+    const QPoint centre(50, 50);
+    for (const QPoint &offset : filled) {
+        const bool lit = thin ? litNear(image, centre + offset)
+                              : image.pixel(centre + offset) == SymbolColour.rgb();
+        QVERIFY2(lit, qPrintable(QString("(%1, %2) not filled").arg(offset.x()).arg(offset.y())));
+    }
+    for (const QPoint &offset : empty) {
+        const bool lit = thin ? litNear(image, centre + offset)
+                              : image.pixel(centre + offset) != qRgb(0, 0, 0);
+        QVERIFY2(!lit, qPrintable(QString("(%1, %2) filled").arg(offset.x()).arg(offset.y())));
+    }
+    QVERIFY(QRect(39, 39, 23, 23).contains(canvas.inkBounds()) || canvas.inkBounds().isEmpty());
+
+    // Whatever the shape, the whole square is marked with 2.
+    QCOMPARE(plot.redSum(QRect(40, 40, 19, 19)), 19 * 19 * 2);
+    QCOMPARE(plot.redSum(), 19 * 19 * 2);
+}
+
+void tst_PlotDraw::letterDrawsTheFirstWholeCharacter_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("drawn");
+    QTest::addColumn<QString>("notDrawn");
+
+    QTest::newRow("first letter") << "Wide" << "W" << "Wi";
+    const QString bold = QString::fromUcs4(U"\U0001D400"); // outside the Basic Multilingual Plane
+    QTest::newRow("surrogate pair") << bold + "bc" << bold << bold.left(1);
+    QTest::newRow("empty label draws an empty text") << "" << "" << "W";
+}
+
+void tst_PlotDraw::letterDrawsTheFirstWholeCharacter()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, drawn);
+    QFETCH(QString, notDrawn);
+
+    const QRectF square(40, 40, 20, 20);
+    const auto reference = [&](const QString &text) {
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setPen(SymbolColour);
+        painter.drawText(square, Qt::AlignCenter, text);
+        return image;
+    };
+
+    TestPlot plot(100, 100);
+    PlotCanvas canvas(plot);
+    VelPlotObject object(SymbolColour, VelPlotObject::Points, 10, VelPlotObject::Letter);
+    object.setLabelPen(Qt::NoPen); // the label itself is placed, but leaves no ink
+    object.addPoint(50, 50, label);
+
+    object.draw(canvas.painter.get(), &plot);
+
+    const QImage &image = canvas.finish();
+    QCOMPARE(image, reference(drawn));
+    QVERIFY(image != reference(notDrawn));
+}
+
+void tst_PlotDraw::pointJustOutside_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<bool>("visible");
+
+    QTest::newRow("x -0.5 rounds to -1: outside") << -0.5 << false;
+    QTest::newRow("x 0.49 rounds to 0: inside") << 0.49 << true;
+    QTest::newRow("x 99.5 rounds to 100: outside") << 99.5 << false;
+    QTest::newRow("x 99.49 rounds to 99: inside") << 99.49 << true;
+}
+
+void tst_PlotDraw::pointJustOutside()
+{
+    QFETCH(double, x);
+    QFETCH(bool, visible);
+
+    TestPlot plot(100, 100);
+    PlotCanvas canvas(plot);
+    VelPlotObject object(Qt::white, allTypes(), 2, VelPlotObject::Circle);
+    colourPasses(object);
+    object.addPoint(x, 50, "L");        // pixel (x, 50)
+    object.addPoint(x < 50 ? 150 : -50, 50); // outside, on the far side
+
+    object.draw(canvas.painter.get(), &plot);
+
+    // Its bar and its line are drawn either way; its symbol and label only when visible.
+    canvas.finish();
+    QVERIFY(canvas.count(BarColour) > 0);
+    QVERIFY(canvas.count(LineColour) > 0);
+    QCOMPARE(canvas.count(SymbolColour) > 0, visible);
+    QCOMPARE(labelInk(canvas.image) > 0, visible);
+    const int column = x < 50 ? 0 : 98;
+    QCOMPARE(plot.red(column, 49) >= 2, visible);
+}
+
+void tst_PlotDraw::labelsArePlacedWhateverTheFlags_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("placed");
+
+    QTest::newRow("text") << "ooo" << true;
+    QTest::newRow("blanks are not empty") << "   " << true;
+    QTest::newRow("empty") << "" << false;
+}
+
+void tst_PlotDraw::labelsArePlacedWhateverTheFlags()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, placed);
+
+    TestPlot plot(100, 100);
+    PlotCanvas canvas(plot);
+    VelPlotObject object(LabelColour, VelPlotObject::PlotTypes());
+    object.addPoint(50, 50, label);
+
+    object.draw(canvas.painter.get(), &plot);
+
+    QCOMPARE(plot.markedCount() > 0, placed);
+    QCOMPARE(labelInk(canvas.finish()) > 0, placed && !label.trimmed().isEmpty());
+    QCOMPARE(plot.redSum(QRect(0, 0, 100, 40)), 0); // drawn on its point, not moved
+}
+
+// NaN, infinities and huge values must neither crash nor make Qt warn (which fails the test).
+void tst_PlotDraw::nonFiniteValuesDrawQuietly()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double size : { 4.0, nan, inf, 1e300, -3.0 }) {
+        for (int style = VelPlotObject::NoPoints; style <= VelPlotObject::Star; ++style) {
+            TestPlot plot(60, 40);
+            PlotCanvas canvas(plot);
+            VelPlotObject object(Qt::white, allTypes(), size, VelPlotObject::PointStyle(style));
+            object.addPoint(30, 20, "centre");
+            object.addPoint(nan, 10, "nan", nan);
+            object.addPoint(10, inf, "inf");
+            object.addPoint(-inf, -inf, "-inf", inf);
+            object.addPoint(1e300, -1e300, "far", 1e300);
+            object.addPoint(20, 20, "last");
+            object.draw(canvas.painter.get(), &plot);
+            QVERIFY(plot.redSum() > 0);
+        }
+    }
+}
+
+QTEST_MAIN(tst_PlotDraw)
+#include "tst_plotdraw.moc"
