@@ -313,8 +313,9 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
 
     painter->setPen(d->labelPen);
     for (VelPlotPoint *point : points) {
-        const QPointF centre = widget->mapToWidget(point->position());
-        if (VelPlotPixels::containsRounded(area, centre) && !point->label().isEmpty())
+        // The cheap test first: most points of a large data set have no label.
+        if (!point->label().isEmpty()
+            && VelPlotPixels::containsRounded(area, widget->mapToWidget(point->position())))
             widget->placeLabel(painter, point);
     }
 }

@@ -459,11 +459,12 @@ void VelPlotWidget::maskRect(const QRectF &rect, float weight)
 
 void VelPlotWidget::maskAlongLine(const QPointF &from, const QPointF &to, float weight)
 {
-    const MaskWeight amount(weight);
-    if (!amount.valid || std::isnan(from.x()) || std::isnan(from.y()) || std::isnan(to.x())
-        || std::isnan(to.y()))
+    if (std::isnan(from.x()) || std::isnan(from.y()) || std::isnan(to.x()) || std::isnan(to.y()))
         return;
     if (!containsRounded(d->pixRect, from) && !containsRounded(d->pixRect, to))
+        return;
+    const MaskWeight amount(weight);
+    if (!amount.valid)
         return;
 
     const QRect area = d->markableArea();

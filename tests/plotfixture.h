@@ -8,8 +8,6 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
-#include <memory>
-
 class TestPlot : public VelPlotWidget
 {
 public:
@@ -64,18 +62,17 @@ class PlotCanvas
 {
 public:
     explicit PlotCanvas(const TestPlot &plot)
-        : image(plot.pixRect().size(), QImage::Format_ARGB32),
-          painter(std::make_unique<QPainter>())
+        : image(plot.pixRect().size(), QImage::Format_ARGB32)
     {
         image.fill(Qt::black);
-        painter->begin(&image);
+        painter.begin(&image);
     }
 
     // Ends painting and returns the picture.
     const QImage &finish()
     {
-        if (painter->isActive())
-            painter->end();
+        if (painter.isActive())
+            painter.end();
         return image;
     }
 
@@ -103,5 +100,17 @@ public:
     }
 
     QImage image;
-    std::unique_ptr<QPainter> painter;
+    QPainter painter;
 };
+
+// Whether any pixel within one pixel of p (rounded) is not black.
+inline bool litNear(const QImage &image, const QPointF &p)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint q = p.toPoint() + QPoint(dx, dy);
+            if (image.rect().contains(q) && image.pixel(q) != qRgb(0, 0, 0))
+                return true;
+        }
+    return false;
+}

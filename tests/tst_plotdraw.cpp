@@ -81,15 +81,6 @@ bool spanNear(const QPointF &lit, const QPointF &expected)
     return qAbs(lit.x() - expected.x()) <= 1 && qAbs(lit.y() - expected.y()) <= 1;
 }
 
-bool litNear(const QImage &image, const QPoint &p)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (image.pixel(p + QPoint(dx, dy)) != qRgb(0, 0, 0))
-                return true;
-    return false;
-}
-
 } // namespace
 
 void tst_PlotDraw::emptyObjectDrawsNothing()
@@ -99,10 +90,10 @@ void tst_PlotDraw::emptyObjectDrawsNothing()
     VelPlotObject object(Qt::white, allTypes(), 4, VelPlotObject::Circle);
     colourPasses(object);
 
-    object.draw(canvas.painter.get(), &plot);
+    object.draw(&canvas.painter, &plot);
 
-    QCOMPARE(canvas.painter->pen(), object.labelPen());
-    QCOMPARE(canvas.painter->brush(), object.barBrush());
+    QCOMPARE(canvas.painter.pen(), object.labelPen());
+    QCOMPARE(canvas.painter.brush(), object.barBrush());
     QVERIFY(canvas.inkBounds().isEmpty());
     QCOMPARE(plot.markedCount(), 0);
 
@@ -110,7 +101,7 @@ void tst_PlotDraw::emptyObjectDrawsNothing()
     QPainter idle;
     object.draw(&idle, &plot);
     object.draw(nullptr, &plot);
-    object.draw(canvas.painter.get(), nullptr);
+    object.draw(&canvas.painter, nullptr);
 }
 
 void tst_PlotDraw::barWidthsAreCarried_data()
@@ -148,7 +139,7 @@ void tst_PlotDraw::barWidthsAreCarried()
     for (int i = 0; i < points.size(); ++i)
         object.addPoint(points.at(i), QString(), barWidths.at(i));
 
-    object.draw(canvas.painter.get(), &plot);
+    object.draw(&canvas.painter, &plot);
 
     const QImage &image = canvas.finish();
     const QList<int> rows = { 25, 55, 85 };
@@ -169,7 +160,7 @@ void tst_PlotDraw::barsReachFromZero()
     object.addPoint(2, -5, QString(), 2); // hangs from row 50 to row 75
     object.addPoint(7, 0, QString(), 2);  // height 0: row 50 only
 
-    object.draw(canvas.painter.get(), &plot);
+    object.draw(&canvas.painter, &plot);
 
     const QImage &image = canvas.finish();
     QVERIFY(spanNear(litSpan(image, 60), QPointF(10, 30)));
@@ -190,7 +181,7 @@ void tst_PlotDraw::linesJoinPointsInListOrder()
     object.addPoint(90, 90); // pixel (90, 10)
     object.addPoint(10, 10); // pixel (10, 90)
 
-    object.draw(canvas.painter.get(), &plot);
+    object.draw(&canvas.painter, &plot);
 
     const QImage &image = canvas.finish();
     QVERIFY(litNear(image, QPoint(50, 10)));
@@ -204,7 +195,7 @@ void tst_PlotDraw::linesJoinPointsInListOrder()
     PlotCanvas singleCanvas(single);
     VelPlotObject one(Qt::white, VelPlotObject::Lines);
     one.addPoint(50, 50);
-    one.draw(singleCanvas.painter.get(), &single);
+    one.draw(&singleCanvas.painter, &single);
     QVERIFY(singleCanvas.inkBounds().isEmpty());
     QCOMPARE(single.markedCount(), 0);
 }
@@ -259,10 +250,10 @@ void tst_PlotDraw::symbolShapes()
                          VelPlotObject::PointStyle(style));
     object.addPoint(50, 50);
 
-    object.draw(canvas.painter.get(), &plot);
+    object.draw(&canvas.painter, &plot);
 
     // The symbol's pen and brush are set even when no shape is drawn.
-    QCOMPARE(canvas.painter->brush(), object.brush());
+    QCOMPARE(canvas.painter.brush(), object.brush());
     const QImage &image = canvas.finish();
     const QPoint centre(50, 50);
     for (const QPoint &offset : filled) {
@@ -316,7 +307,7 @@ void tst_PlotDraw::letterDrawsTheFirstWholeCharacter()
     object.setLabelPen(Qt::NoPen); // the label itself is placed, but leaves no ink
     object.addPoint(50, 50, label);
 
-    object.draw(canvas.painter.get(), &plot);
+    object.draw(&canvas.painter, &plot);
 
     const QImage &image = canvas.finish();
     QCOMPARE(image, reference(drawn));
@@ -346,7 +337,7 @@ void tst_PlotDraw::pointJustOutside()
     object.addPoint(x, 50, "L");        // pixel (x, 50)
     object.addPoint(x < 50 ? 150 : -50, 50); // outside, on the far side
 
-    object.draw(canvas.painter.get(), &plot);
+    object.draw(&canvas.painter, &plot);
 
     // Its bar and its line are drawn either way; its symbol and label only when visible.
     canvas.finish();
@@ -378,7 +369,7 @@ void tst_PlotDraw::labelsArePlacedWhateverTheFlags()
     VelPlotObject object(LabelColour, VelPlotObject::PlotTypes());
     object.addPoint(50, 50, label);
 
-    object.draw(canvas.painter.get(), &plot);
+    object.draw(&canvas.painter, &plot);
 
     QCOMPARE(plot.markedCount() > 0, placed);
     QCOMPARE(labelInk(canvas.finish()) > 0, placed && !label.trimmed().isEmpty());
@@ -401,7 +392,7 @@ void tst_PlotDraw::nonFiniteValuesDrawQuietly()
             object.addPoint(-inf, -inf, "-inf", inf);
             object.addPoint(1e300, -1e300, "far", 1e300);
             object.addPoint(20, 20, "last");
-            object.draw(canvas.painter.get(), &plot);
+            object.draw(&canvas.painter, &plot);
             QVERIFY(plot.redSum() > 0);
         }
     }

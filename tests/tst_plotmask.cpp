@@ -51,20 +51,8 @@ Pixels markedPixels(const TestPlot &plot)
 // The label's start rectangle, as placeLabel measures it.
 QRectF labelRect(PlotCanvas &canvas, const QPointF &p, const QString &label)
 {
-    return QFontMetricsF(canvas.painter->font(), &canvas.image)
+    return QFontMetricsF(canvas.painter.font(), &canvas.image)
             .boundingRect(QRectF(p.x(), p.y(), 1, 1), LabelFlags, label);
-}
-
-// Whether any pixel within distance 1 of (x, y) is not black.
-bool inkNear(const QImage &image, double x, double y)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const QPoint p(qRound(x) + dx, qRound(y) + dy);
-            if (image.rect().contains(p) && image.pixel(p) != qRgb(0, 0, 0))
-                return true;
-        }
-    return false;
 }
 
 } // namespace
@@ -233,17 +221,17 @@ void tst_PlotMask::freeLabelIsDrawnCentred()
 {
     TestPlot plot(200, 100);
     PlotCanvas canvas(plot);
-    canvas.painter->setPen(Qt::white);
+    canvas.painter.setPen(Qt::white);
     VelPlotPoint point(100, 50, "ooo"); // pixel (100, 50)
     const QRectF start = labelRect(canvas, QPointF(100, 50), "ooo");
 
-    plot.placeLabel(canvas.painter.get(), &point);
+    plot.placeLabel(&canvas.painter, &point);
 
     // The text lies in its rectangle centred on the point, with no frame and no line.
     const QRect ink = canvas.inkBounds();
     QVERIFY(!ink.isEmpty());
     QVERIFY(start.adjusted(-1, -1, 1, 1).contains(ink));
-    QVERIFY(!inkNear(canvas.image, start.center().x(), start.top()));
+    QVERIFY(!litNear(canvas.image, QPointF(start.center().x(), start.top())));
     QVERIFY(qAbs(ink.center().x() - 100.5) <= 2);
 
     // The label's own rectangle is marked with 1.
@@ -257,12 +245,12 @@ void tst_PlotMask::labelLargerThanThePlotStaysCentred()
 {
     TestPlot plot(40, 8);
     PlotCanvas canvas(plot);
-    canvas.painter->setPen(Qt::white);
+    canvas.painter.setPen(Qt::white);
     const QString text = "averyveryverylonglabel";
     VelPlotPoint point(20, 4, text);
     QVERIFY(labelRect(canvas, QPointF(20, 4), text).width() > 80);
 
-    plot.placeLabel(canvas.painter.get(), &point);
+    plot.placeLabel(&canvas.painter, &point);
 
     // Every position costs as much, so the label stays on its point, marked where it
     // overlaps the plot area.
@@ -275,11 +263,11 @@ void tst_PlotMask::labelOutsideThePlotIsNotPlaced()
 {
     TestPlot plot(100, 100);
     PlotCanvas canvas(plot);
-    canvas.painter->setPen(Qt::white);
+    canvas.painter.setPen(Qt::white);
     VelPlotPoint point(-0.5, 50, "ooo"); // pixel x -0.5 rounds to -1
-    plot.placeLabel(canvas.painter.get(), &point);
+    plot.placeLabel(&canvas.painter, &point);
     VelPlotPoint nanPoint(NaN, 50, "ooo");
-    plot.placeLabel(canvas.painter.get(), &nanPoint);
+    plot.placeLabel(&canvas.painter, &nanPoint);
     QVERIFY(canvas.inkBounds().isEmpty());
     QCOMPARE(plot.markedCount(), 0);
 }
@@ -306,8 +294,8 @@ void tst_PlotMask::tiesFollowTheDirectionOrder()
     const QPointF p(plot.pixRect().width() / 2, plot.pixRect().height() / 2);
 
     PlotCanvas canvas(plot);
-    canvas.painter->setFont(font);
-    canvas.painter->setPen(Qt::white);
+    canvas.painter.setFont(font);
+    canvas.painter.setPen(Qt::white);
     const QRectF start = labelRect(canvas, p, "ooo");
     const QRect inner = start.toRect().adjusted(2, 2, -2, -2);
     const int quarter = int((vertical ? start.height() : start.width()) / 4);
@@ -321,7 +309,7 @@ void tst_PlotMask::tiesFollowTheDirectionOrder()
     const qint64 marks = plot.redSum();
 
     VelPlotPoint point(p.x(), plot.pixRect().height() - p.y(), "ooo");
-    plot.placeLabel(canvas.painter.get(), &point);
+    plot.placeLabel(&canvas.painter, &point);
 
     // Down (or left) by half a label twice: the second step reaches an unmarked place.
     const float step = float((vertical ? start.height() : start.width()) * 0.5);
@@ -334,13 +322,13 @@ void tst_PlotMask::tiesFollowTheDirectionOrder()
     // edge midpoint to the point.
     const QImage &image = canvas.finish();
     if (vertical) {
-        QVERIFY(inkNear(image, placed.center().x(), placed.top()));
-        QVERIFY(inkNear(image, p.x(), (p.y() + placed.top()) / 2));
-        QVERIFY(!inkNear(image, p.x(), start.top()));
+        QVERIFY(litNear(image, QPointF(placed.center().x(), placed.top())));
+        QVERIFY(litNear(image, QPointF(p.x(), (p.y() + placed.top()) / 2)));
+        QVERIFY(!litNear(image, QPointF(p.x(), start.top())));
     } else {
-        QVERIFY(inkNear(image, placed.left(), placed.center().y()));
-        QVERIFY(inkNear(image, (p.x() + placed.right()) / 2, p.y()));
-        QVERIFY(!inkNear(image, start.right(), p.y()));
+        QVERIFY(litNear(image, QPointF(placed.left(), placed.center().y())));
+        QVERIFY(litNear(image, QPointF((p.x() + placed.right()) / 2, p.y())));
+        QVERIFY(!litNear(image, QPointF(start.right(), p.y())));
     }
 }
 
@@ -371,8 +359,8 @@ void tst_PlotMask::localMinimaRestartTheSearch()
     const QPointF p(plot.pixRect().width() / 2, 200);
 
     PlotCanvas canvas(plot);
-    canvas.painter->setFont(font);
-    canvas.painter->setPen(Qt::white);
+    canvas.painter.setFont(font);
+    canvas.painter.setPen(Qt::white);
     const QRectF start = labelRect(canvas, p, "ooo");
     const double quarter = start.height() / 4;
     const QList<int> quarters = { 1, 3, 5, 7, -1, -3 };
@@ -384,7 +372,7 @@ void tst_PlotMask::localMinimaRestartTheSearch()
     const QImage before = plot.plotMask();
 
     VelPlotPoint point(p.x(), 400 - p.y(), "ooo");
-    plot.placeLabel(canvas.painter.get(), &point);
+    plot.placeLabel(&canvas.painter, &point);
 
     // The label's own marks show where it was placed.
     const QImage after = plot.plotMask();
@@ -401,11 +389,11 @@ void tst_PlotMask::secondLabelAvoidsTheFirst()
 {
     TestPlot plot(200, 200);
     PlotCanvas canvas(plot);
-    canvas.painter->setPen(Qt::white);
+    canvas.painter.setPen(Qt::white);
     VelPlotPoint point(100, 100, "ooo");
-    plot.placeLabel(canvas.painter.get(), &point);
+    plot.placeLabel(&canvas.painter, &point);
     const int once = plot.markedCount();
-    plot.placeLabel(canvas.painter.get(), &point);
+    plot.placeLabel(&canvas.painter, &point);
 
     // The second label moved off the first: the marked area nearly doubled.
     QVERIFY(plot.markedCount() > once * 3 / 2);
