@@ -7,12 +7,16 @@
 
 #include <QtCore/QHash>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QToolTip>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 using namespace VelPlotPixels;
 
@@ -69,6 +73,29 @@ inline void addToRed(QRgb &pixel, int amount)
     pixel = (pixel & 0xff00ffffu) | (QRgb(red) << 16);
 }
 
+// Known to QMetaType by name from the start, so that generic code can create a plot
+// through QMetaType::fromName("VelPlotWidget").create().
+[[maybe_unused]] const int metaTypeId = qRegisterMetaType<VelPlotWidget>();
+
+// The axes' font: 2 points, or for a font sized in pixels 2 pixels, smaller than the
+// painter's, unless that leaves nothing; a size that is not positive makes Qt warn.
+QFont axisFont(QFont font)
+{
+    if (font.pointSizeF() > 2.0)
+        font.setPointSizeF(font.pointSizeF() - 2.0);
+    else if (font.pixelSize() > 2)
+        font.setPixelSize(font.pixelSize() - 2);
+    return font;
+}
+
+// Labels are data, drawn as plain text on the plot: the tool tip shows them the same
+// way, so that markup in a label can neither format the tip nor load images.
+QString plainToolTip(const QString &label)
+{
+    return Qt::mightBeRichText(label) ? Qt::convertFromPlainText(label, Qt::WhiteSpaceNoWrap)
+                                      : label;
+}
+
 } // namespace
 
 class VelPlotWidget::Private
@@ -81,6 +108,7 @@ public:
     void dropPlotObjects();
     int effectivePadding(int padding, Axis side) const;
     float rectCost(const QRectF &rect) const;
+    void drawAxis(QPainter *painter, Axis type, const QRectF &range) const;
     // Mask pixels that may be written: the plot area, and never beyond the image, which
     // only follows the plot area at resetPlotMask().
     QRect markableArea() const { return pixRect & plotMask.rect(); }
@@ -151,6 +179,91 @@ float VelPlotWidget::Private::rectCost(const QRectF &rect) const
             sum += (line[x] >> 16) & 0xff;
     }
     return float(sum);
+}
+
+// Draws one axis in plot-area coordinates, its ticks placed by the data rectangle range.
+void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF &range) const
+{
+    const VelPlotAxis *a = q->axis(type);
+    if (!a || !a->isVisible())
+        return;
+    const int w = pixRect.width();
+    const int h = pixRect.height();
+    const bool horizontal = type == BottomAxis || type == TopAxis;
+
+    switch (type) {
+    case BottomAxis: painter->drawLine(0, h, w, h); break;
+    case LeftAxis: painter->drawLine(0, 0, 0, h); break;
+    case TopAxis: painter->drawLine(0, 0, w, 0); break;
+    case RightAxis: painter->drawLine(w, 0, w, h); break;
+    }
+
+    // Strictly inside: a tick on an edge of the plot area gets no mark and no label.
+    // NaN positions fail the test too.
+    const auto position = [&](double value, double &at) {
+        at = horizontal ? ((value - range.x()) * w) / range.width()
+                        : (1.0 - (value - range.y()) / range.height()) * h;
+        return at > 0.0 && at < (horizontal ? w : h);
+    };
+    const auto tick = [&](double at, double length) {
+        switch (type) {
+        case BottomAxis: return QLineF(at, h, at, h - length);
+        case LeftAxis: return QLineF(0, at, length, at);
+        case TopAxis: return QLineF(at, 0, at, length);
+        case RightAxis: break;
+        }
+        return QLineF(w, at, w - length, at);
+    };
+
+    const bool labelled = a->areTickLabelsShown();
+    double at;
+    for (double value : a->majorTickMarks()) {
+        if (!position(value, at))
+            continue;
+        painter->drawLine(tick(at, 10.0));
+        if (!labelled)
+            continue;
+        const int whole = int(at); // positive here, so this is the floor
+        switch (type) {
+        case BottomAxis:
+            painter->drawText(QRect(whole - 10, h + 10, 20, 10),
+                              Qt::AlignCenter | Qt::TextDontClip, a->tickLabel(value));
+            break;
+        case LeftAxis:
+            painter->drawText(QRect(-24, whole - 4, 20, 8),
+                              Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
+                              a->tickLabel(value));
+            break;
+        case TopAxis:
+            painter->drawText(QRect(whole - 10, -10, 20, 10),
+                              Qt::AlignCenter | Qt::TextDontClip, a->tickLabel(value));
+            break;
+        case RightAxis:
+            painter->drawText(QRect(w + 4, whole - 4, 20, 8),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                              a->tickLabel(value));
+            break;
+        }
+    }
+    for (double value : a->minorTickMarks()) {
+        if (position(value, at))
+            painter->drawLine(tick(at, 4.0));
+    }
+
+    const QString title = a->label();
+    if (title.isEmpty())
+        return;
+    // Titles are clipped to their bands; the left and right ones read upwards.
+    if (horizontal) {
+        painter->drawText(type == BottomAxis ? QRect(0, h + 40, w, 20) : QRect(0, -60, w, 20),
+                          Qt::AlignCenter, title);
+        return;
+    }
+    painter->save();
+    painter->translate(type == LeftAxis ? -60 : w + 40, h);
+    painter->rotate(-90.0);
+    painter->drawText(QRect(0, 0, h, 20), Qt::AlignCenter, title);
+    painter->restore();
 }
 
 VelPlotWidget::VelPlotWidget(QWidget *parent)
@@ -435,6 +548,76 @@ QPointF VelPlotWidget::mapToWidget(const QPointF &p) const
     return QPointF(toSingle(px), toSingle(py));
 }
 
+QList<VelPlotPoint *> VelPlotWidget::pointsUnderPoint(const QPoint &p) const
+{
+    QList<VelPlotPoint *> hits;
+    const double px = p.x();
+    const double py = p.y();
+    for (const VelPlotObject *object : d->plotObjects) {
+        for (VelPlotPoint *point : object->points()) {
+            const QPointF m = mapToWidget(point->position());
+            // std::round takes halves away from zero as toPoint() does, without its
+            // overflow on far-away positions; NaN compares false and never hits.
+            const double distance = std::abs(std::round(m.x()) - px)
+                    + std::abs(std::round(m.y()) - py);
+            if (distance <= 4.0)
+                hits.append(point);
+        }
+    }
+    return hits;
+}
+
+bool VelPlotWidget::event(QEvent *e)
+{
+    if (e->type() != QEvent::ToolTip)
+        return QFrame::event(e);
+    // A bare QEvent of this type carries no position.
+    const auto *help = dynamic_cast<QHelpEvent *>(e);
+    if (d->objectToolTipShown && help) {
+        const QRect contents = contentsRect();
+        const auto plotCoordinate = [](qint64 v) {
+            return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max()));
+        };
+        const QPoint at(plotCoordinate(qint64(help->pos().x()) - leftPadding() - contents.left()),
+                        plotCoordinate(qint64(help->pos().y()) - topPadding() - contents.top()));
+        const QList<VelPlotPoint *> hits = pointsUnderPoint(at);
+        if (!hits.isEmpty())
+            QToolTip::showText(help->globalPos(), plainToolTip(hits.first()->label()), this,
+                               QRect(), -1);
+    }
+    e->accept();
+    return true;
+}
+
+void VelPlotWidget::paintEvent(QPaintEvent *e)
+{
+    QFrame::paintEvent(e);
+    QPainter painter(this);
+    if (!painter.isActive())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing, d->antialiasing);
+    painter.fillRect(rect(), d->backgroundColor);
+    // Pixel centres: a 1-pixel line at a whole coordinate covers exactly one pixel row.
+    const QRect contents = contentsRect();
+    painter.translate(contents.left() + leftPadding() + 0.5, contents.top() + topPadding() + 0.5);
+    setPixRect();
+    // The plot area's pixels are centred on whole coordinates here, so its clip starts
+    // half a pixel before them; pixRect itself would round to one pixel further on. An
+    // empty plot area, whatever the sign of its size, clips away every data set.
+    const QRectF clip = d->pixRect.isEmpty()
+            ? QRectF()
+            : QRectF(d->pixRect).translated(-0.5, -0.5);
+    painter.setClipRect(clip, Qt::ReplaceClip);
+    painter.setClipping(true);
+    resetPlotMask();
+    for (VelPlotObject *object : std::as_const(d->plotObjects))
+        object->draw(&painter, this);
+    painter.setClipping(false);
+    drawAxes(&painter);
+    painter.end();
+}
+
 void VelPlotWidget::resizeEvent(QResizeEvent *e)
 {
     QFrame::resizeEvent(e);
@@ -591,6 +774,39 @@ void VelPlotWidget::placeLabel(QPainter *painter, VelPlotPoint *point)
     }
 
     maskRect(current, 1.0f);
+}
+
+void VelPlotWidget::drawAxes(QPainter *painter)
+{
+    if (!painter || !painter->isActive())
+        return;
+    if (d->gridShown) {
+        const QRectF &r = d->dataRect;
+        const int w = d->pixRect.width();
+        const int h = d->pixRect.height();
+        painter->setPen(d->gridColor);
+        // No range test: a tick on an edge of the plot area gives a grid line there.
+        for (double x : axis(BottomAxis)->majorTickMarks()) {
+            const double px = ((x - r.x()) * w) / r.width();
+            painter->drawLine(QLineF(px, 0, px, h));
+        }
+        for (double y : axis(LeftAxis)->majorTickMarks()) {
+            const double py = (1.0 - (y - r.y()) / r.height()) * h;
+            painter->drawLine(QLineF(0, py, w, py));
+        }
+    }
+
+    painter->setPen(d->foregroundColor);
+    painter->setBrush(Qt::NoBrush);
+    painter->setFont(axisFont(painter->font()));
+    // The top and right axes show the secondary range only when it has an area; NaN
+    // spans fail the test.
+    const QRectF &s = d->secondaryDataRect;
+    const QRectF &secondary = s.width() > 0.0 && s.height() > 0.0 ? s : d->dataRect;
+    d->drawAxis(painter, BottomAxis, d->dataRect);
+    d->drawAxis(painter, LeftAxis, d->dataRect);
+    d->drawAxis(painter, TopAxis, secondary);
+    d->drawAxis(painter, RightAxis, secondary);
 }
 
 QImage VelPlotWidget::plotMask() const

@@ -11,8 +11,11 @@
 
 #include <memory>
 
+class QEvent;
 class QImage;
+class QPaintEvent;
 class QPainter;
+class QPoint;
 class QResizeEvent;
 class VelPlotAxis;
 class VelPlotObject;
@@ -22,6 +25,15 @@ class VelPlotPoint;
 class VELPLOT_EXPORT VelPlotWidget : public QFrame
 {
     Q_OBJECT
+    Q_PROPERTY(int leftPadding READ leftPadding)
+    Q_PROPERTY(int rightPadding READ rightPadding)
+    Q_PROPERTY(int topPadding READ topPadding)
+    Q_PROPERTY(int bottomPadding READ bottomPadding)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
+    Q_PROPERTY(QColor foregroundColor READ foregroundColor WRITE setForegroundColor)
+    Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor)
+    Q_PROPERTY(bool grid READ isGridShown WRITE setShowGrid)
+    Q_PROPERTY(bool objectToolTip READ isObjectToolTipShown WRITE setObjectToolTipShown)
 
 public:
     /// The four axes around the plot area.
@@ -82,13 +94,13 @@ public:
     void setForegroundColor(const QColor &fg);
     QColor gridColor() const;
     void setGridColor(const QColor &gc);
+    /// Returns whether the grid is drawn over the data, from the major ticks of the
+    /// bottom and left axes.
     bool isGridShown() const;
-    void setShowGrid(bool show);
     bool antialiasing() const;
     void setAntialiasing(bool b);
     /// Returns whether resting the mouse on a point shows its label as a tool tip.
     bool isObjectToolTipShown() const;
-    void setObjectToolTipShown(bool show);
 
     /// Returns the left padding in pixels: the explicit one, or else 20 when the left
     /// axis is hidden or shows no tick labels, 40 when it has no title and 60 with one.
@@ -122,8 +134,28 @@ public:
     /// Recreates the plot mask at the size of the plot area, cleared.
     void resetPlotMask();
 
+    /// Returns the points of all data sets within 4 pixels (the sum of the horizontal
+    /// and vertical distances) of \a p, in plot-area pixels: earlier data sets first,
+    /// each in point order. The data sets keep owning the points.
+    QList<VelPlotPoint *> pointsUnderPoint(const QPoint &p) const;
+
+public Q_SLOTS:
+    /// Sets whether the grid is drawn.
+    void setShowGrid(bool show);
+    /// Sets whether resting the mouse on a point shows its label as a tool tip.
+    void setObjectToolTipShown(bool show);
+
 protected:
+    /// Shows the label of the first point under the mouse as a tool tip; hands every
+    /// other event to QFrame.
+    bool event(QEvent *e) override;
+    /// Paints the background, the data sets clipped to the plot area, then the axes.
+    void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    /// Draws the grid and the four axes with their ticks, tick labels and titles.
+    /// \a painter has its origin at the plot area's top-left corner and no clipping;
+    /// reimplement it to draw axes of your own.
+    virtual void drawAxes(QPainter *painter);
 
     /// Adds \a weight to the plot mask over \a rect, in plot-area pixels, without
     /// its last column and row.

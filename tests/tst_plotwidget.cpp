@@ -330,6 +330,9 @@ void tst_PlotWidget::repaintRequests_data()
     QTest::newRow("removeAllPlotObjects") << addTwo << WidgetAction([](VelPlotWidget *w) { w->removeAllPlotObjects(); }) << true;
     QTest::newRow("replacePlotObject") << addTwo << WidgetAction([](VelPlotWidget *w) { w->replacePlotObject(1, newObject()); }) << true;
     QTest::newRow("resetPlot") << none << WidgetAction([](VelPlotWidget *w) { w->resetPlot(); }) << true;
+    QTest::newRow("property grid") << none << WidgetAction([](VelPlotWidget *w) { w->setProperty("grid", true); }) << true;
+    QTest::newRow("property gridColor") << none << WidgetAction([](VelPlotWidget *w) { w->setProperty("gridColor", QColor(Qt::red)); }) << true;
+    QTest::newRow("slot setShowGrid") << none << WidgetAction([](VelPlotWidget *w) { QMetaObject::invokeMethod(w, "setShowGrid", Q_ARG(bool, true)); }) << true;
 
     QTest::newRow("addPlotObject(nullptr)") << none << WidgetAction([](VelPlotWidget *w) { w->addPlotObject(nullptr); }) << false;
     QTest::newRow("addPlotObjects of nulls") << none << WidgetAction([](VelPlotWidget *w) { w->addPlotObjects({ nullptr, nullptr }); }) << false;
@@ -344,6 +347,8 @@ void tst_PlotWidget::repaintRequests_data()
     }) << false;
     QTest::newRow("replacePlotObject with null") << addTwo << WidgetAction([](VelPlotWidget *w) { w->replacePlotObject(0, nullptr); }) << false;
     QTest::newRow("setObjectToolTipShown") << none << WidgetAction([](VelPlotWidget *w) { w->setObjectToolTipShown(false); }) << false;
+    QTest::newRow("property objectToolTip") << none << WidgetAction([](VelPlotWidget *w) { w->setProperty("objectToolTip", false); }) << false;
+    QTest::newRow("read-only property leftPadding") << none << WidgetAction([](VelPlotWidget *w) { w->setProperty("leftPadding", 3); }) << false;
     QTest::newRow("setAutoDeletePlotObjects") << none << WidgetAction([](VelPlotWidget *w) { w->setAutoDeletePlotObjects(false); }) << false;
     QTest::newRow("resetPlotMask") << none << WidgetAction([](VelPlotWidget *w) { w->resetPlotMask(); }) << false;
     QTest::newRow("changing an axis") << none << WidgetAction([](VelPlotWidget *w) { w->axis(VelPlotWidget::LeftAxis)->setLabel(QStringLiteral("y")); }) << false;
