@@ -305,6 +305,7 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
                 continue;
             const QRectF square(centre.x() - s, centre.y() - s, 2 * s, 2 * s);
             widget->maskRect(square, 2.0f);
+            // Set per visible point: with none, the painter keeps the bar pass's brush.
             painter->setPen(d->pen);
             painter->setBrush(d->brush);
             drawSymbol(painter, d->pointStyle, centre, s, square, point);
@@ -313,9 +314,9 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
 
     painter->setPen(d->labelPen);
     for (VelPlotPoint *point : points) {
-        // The cheap test first: most points of a large data set have no label.
-        if (!point->label().isEmpty()
-            && VelPlotPixels::containsRounded(area, widget->mapToWidget(point->position())))
+        // Most points of a large data set have no label; placeLabel() maps the others
+        // and skips those outside the plot area.
+        if (!point->label().isEmpty())
             widget->placeLabel(painter, point);
     }
 }

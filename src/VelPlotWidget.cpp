@@ -77,6 +77,18 @@ inline void addToRed(QRgb &pixel, int amount)
 // through QMetaType::fromName("VelPlotWidget").create().
 [[maybe_unused]] const int metaTypeId = qRegisterMetaType<VelPlotWidget>();
 
+// Where the grid and the axes put a tick value, in plot-area pixels: x across a plot
+// area w wide, y down one h high, by the data rectangle r.
+double tickX(double x, const QRectF &r, int w)
+{
+    return ((x - r.x()) * w) / r.width();
+}
+
+double tickY(double y, const QRectF &r, int h)
+{
+    return (1.0 - (y - r.y()) / r.height()) * h;
+}
+
 // The axes' font: 2 points, or for a font sized in pixels 2 pixels, smaller than the
 // painter's, unless that leaves nothing; a size that is not positive makes Qt warn.
 QFont axisFont(QFont font)
@@ -201,8 +213,7 @@ void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF
     // Strictly inside: a tick on an edge of the plot area gets no mark and no label.
     // NaN positions fail the test too.
     const auto position = [&](double value, double &at) {
-        at = horizontal ? ((value - range.x()) * w) / range.width()
-                        : (1.0 - (value - range.y()) / range.height()) * h;
+        at = horizontal ? tickX(value, range, w) : tickY(value, range, h);
         return at > 0.0 && at < (horizontal ? w : h);
     };
     const auto tick = [&](double at, double length) {
@@ -216,6 +227,11 @@ void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF
     };
 
     const bool labelled = a->areTickLabelsShown();
+    // Tick labels sit beside the left axis, right-aligned, and the right one, left-aligned,
+    // and are centred on the ticks of the others.
+    const int labelFlags = type == LeftAxis ? Qt::AlignRight | Qt::AlignVCenter
+            : type == RightAxis             ? Qt::AlignLeft | Qt::AlignVCenter
+                                            : Qt::AlignCenter;
     double at;
     for (double value : a->majorTickMarks()) {
         if (!position(value, at))
@@ -224,26 +240,14 @@ void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF
         if (!labelled)
             continue;
         const int whole = int(at); // positive here, so this is the floor
+        QRect rect;
         switch (type) {
-        case BottomAxis:
-            painter->drawText(QRect(whole - 10, h + 10, 20, 10),
-                              Qt::AlignCenter | Qt::TextDontClip, a->tickLabel(value));
-            break;
-        case LeftAxis:
-            painter->drawText(QRect(-24, whole - 4, 20, 8),
-                              Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
-                              a->tickLabel(value));
-            break;
-        case TopAxis:
-            painter->drawText(QRect(whole - 10, -10, 20, 10),
-                              Qt::AlignCenter | Qt::TextDontClip, a->tickLabel(value));
-            break;
-        case RightAxis:
-            painter->drawText(QRect(w + 4, whole - 4, 20, 8),
-                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                              a->tickLabel(value));
-            break;
+        case BottomAxis: rect = QRect(whole - 10, h + 10, 20, 10); break;
+        case LeftAxis: rect = QRect(-24, whole - 4, 20, 8); break;
+        case TopAxis: rect = QRect(whole - 10, -10, 20, 10); break;
+        case RightAxis: rect = QRect(w + 4, whole - 4, 20, 8); break;
         }
+        painter->drawText(rect, labelFlags | Qt::TextDontClip, a->tickLabel(value));
     }
     for (double value : a->minorTickMarks()) {
         if (position(value, at))
@@ -787,11 +791,11 @@ void VelPlotWidget::drawAxes(QPainter *painter)
         painter->setPen(d->gridColor);
         // No range test: a tick on an edge of the plot area gives a grid line there.
         for (double x : axis(BottomAxis)->majorTickMarks()) {
-            const double px = ((x - r.x()) * w) / r.width();
+            const double px = tickX(x, r, w);
             painter->drawLine(QLineF(px, 0, px, h));
         }
         for (double y : axis(LeftAxis)->majorTickMarks()) {
-            const double py = (1.0 - (y - r.y()) / r.height()) * h;
+            const double py = tickY(y, r, h);
             painter->drawLine(QLineF(0, py, w, py));
         }
     }
