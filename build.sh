@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds VelPlot and runs its test suite, first installing what the build needs on Debian.
+# Builds VelPlot, first installing what the build needs on Debian, then renders the gallery
+# or runs the test suite.
+#   ./build.sh gallery           optimised build, then the gallery rendered into a PNG
 #   ./build.sh test              optimised build with debug information, then every test
 #   ./build.sh test --sanitize   the same, then again as a debug build with ASan and UBSan
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
+# Qt's UiTools package needs the OpenGL development files without depending on them.
+packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins qt6-svg-dev
+          qt6-tools-dev libqt6opengl6-dev fonts-dejavu-core)
 
 usage() {
-    echo "usage: $0 test [--sanitize]" >&2
+    echo "usage: $0 gallery | $0 test [--sanitize]" >&2
     exit 2
 }
 
@@ -31,26 +35,44 @@ require_packages() {
     fi
 }
 
-build_and_test() {
-    local dir=$1
-    shift
-    cmake -S . -B "$dir" -G Ninja "$@"
-    cmake --build "$dir"
-    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+configure() {
+    cmake -S . -B "$1" -G Ninja -DVELPLOT_BUILD_EXAMPLES=ON "${@:2}"
 }
 
-[[ ${1:-} == test ]] || usage
-shift
+build_and_test() {
+    configure "$@"
+    cmake --build "$1"
+    ctest --test-dir "$1" --output-on-failure -j "$(nproc)"
+}
+
+command=${1:-}
+shift || true
 sanitize=false
 for arg in "$@"; do
-    case $arg in
-        --sanitize) sanitize=true ;;
+    case $command:$arg in
+        test:--sanitize) sanitize=true ;;
         *) usage ;;
     esac
 done
 
-require_packages "${packages[@]}"
-build_and_test build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-if $sanitize; then
-    build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVELPLOT_SANITIZE=ON
-fi
+case $command in
+    gallery)
+        require_packages "${packages[@]}"
+        configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake --build build/release --target velplot-gallery
+        # Without a session (a fresh or headless machine) Qt wants a private runtime folder.
+        if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+            export XDG_RUNTIME_DIR=$PWD/build/runtime
+            mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+        fi
+        build/release/examples/gallery/velplot-gallery --output build/velplot-gallery.png
+        ;;
+    test)
+        require_packages "${packages[@]}"
+        build_and_test build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        if $sanitize; then
+            build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVELPLOT_SANITIZE=ON
+        fi
+        ;;
+    *) usage ;;
+esac

@@ -17,13 +17,17 @@ public:
 
     /// Sets whether the axis line, its ticks, tick labels and title are drawn.
     void setVisible(bool visible);
+    /// Returns whether the axis is drawn; true by default.
     bool isVisible() const;
     /// Sets whether the tick labels are drawn while the axis is visible.
     void setTickLabelsShown(bool shown);
+    /// Returns whether the tick labels are drawn; false for a new axis, though a widget
+    /// shows them on its left and bottom axes.
     bool areTickLabelsShown() const;
 
     /// Sets the title of the axis; an empty text means no title.
     void setLabel(const QString &label);
+    /// Returns the title of the axis.
     QString label() const;
 
     /// Sets how tick labels are written: \a format 't' shows a value as a time of day
@@ -31,8 +35,11 @@ public:
     /// with \a fieldWidth and \a precision. Every value is stored as given; when writing,
     /// a field width is bounded to -1000 to 1000 and a precision to 1000.
     void setTickLabelFormat(char format = 'g', int fieldWidth = 0, int precision = -1);
+    /// Returns the format character of the tick labels; 'g' by default.
     char tickLabelFormat() const;
+    /// Returns the field width of the tick labels as it was set.
     int tickLabelWidth() const;
+    /// Returns the precision of the tick labels as it was set.
     int tickLabelPrecision() const;
 
     /// Replaces the tick marks with those of the closed range from \a x0 to \a x0 + \a length.

@@ -57,27 +57,36 @@ public:
 
     /// Returns half the side, in pixels, of the square a symbol fills.
     double size() const;
+    /// Sets half the side of the symbols' square to \a s pixels.
     void setSize(double s);
+    /// Returns the symbol drawn at every point when Points is set.
     PointStyle pointStyle() const;
+    /// Sets the symbol drawn at every point; a value outside PointStyle draws none.
     void setPointStyle(PointStyle p);
 
     /// Returns the pen of the symbols.
     const QPen &pen() const;
+    /// Sets the pen of the symbols.
     void setPen(const QPen &p);
     /// Returns the pen of the connecting lines.
     const QPen &linePen() const;
+    /// Sets the pen of the connecting lines.
     void setLinePen(const QPen &p);
     /// Returns the pen of the bar outlines.
     const QPen &barPen() const;
+    /// Sets the pen of the bar outlines.
     void setBarPen(const QPen &p);
     /// Returns the pen of the point labels.
     const QPen &labelPen() const;
+    /// Sets the pen of the point labels.
     void setLabelPen(const QPen &p);
     /// Returns a copy of the fill of the symbols.
     QBrush brush() const;
+    /// Sets the fill of the symbols.
     void setBrush(const QBrush &b);
     /// Returns a copy of the fill of the bars.
     QBrush barBrush() const;
+    /// Sets the fill of the bars.
     void setBarBrush(const QBrush &b);
 
     /// Returns the points in the order they were added; the points stay owned by the data set.

@@ -23,17 +23,23 @@ public:
     QPointF position() const;
     /// Moves the point to \a pos.
     void setPosition(const QPointF &pos);
+    /// Returns the x coordinate in data units.
     double x() const;
+    /// Moves the point to x coordinate \a x, keeping y.
     void setX(double x);
+    /// Returns the y coordinate in data units.
     double y() const;
+    /// Moves the point to y coordinate \a y, keeping x.
     void setY(double y);
 
     /// Returns the text placed next to the point and shown as its tool tip.
     QString label() const;
+    /// Sets the label; an empty text means the point has none.
     void setLabel(const QString &label);
 
     /// Returns the width of the point's bar in data units; 0 lets the distance to the next point decide.
     double barWidth() const;
+    /// Sets the width of the point's bar in data units.
     void setBarWidth(double width);
 
 private:

@@ -68,6 +68,7 @@ public:
 
     /// Returns the axis \a type, owned by the widget, or null for a value that names no axis.
     VelPlotAxis *axis(Axis type);
+    /// Returns the axis \a type for reading, or null for a value that names no axis.
     const VelPlotAxis *axis(Axis type) const;
 
     /// Appends \a object to the data sets; a null pointer is ignored.
@@ -87,17 +88,24 @@ public:
     /// clears the axis titles and the tick labels of the right and top axes.
     void resetPlot();
 
+    /// Returns the colour the whole widget is filled with before anything is drawn.
     QColor backgroundColor() const;
+    /// Sets the background colour and schedules a repaint.
     void setBackgroundColor(const QColor &bg);
     /// Returns the colour of the axes, tick marks and their texts.
     QColor foregroundColor() const;
+    /// Sets the colour of the axes and their texts and schedules a repaint.
     void setForegroundColor(const QColor &fg);
+    /// Returns the colour of the grid lines.
     QColor gridColor() const;
+    /// Sets the colour of the grid lines and schedules a repaint.
     void setGridColor(const QColor &gc);
     /// Returns whether the grid is drawn over the data, from the major ticks of the
     /// bottom and left axes.
     bool isGridShown() const;
+    /// Returns whether the widget paints with antialiasing; false by default.
     bool antialiasing() const;
+    /// Sets whether the widget paints with antialiasing and schedules a repaint.
     void setAntialiasing(bool b);
     /// Returns whether resting the mouse on a point shows its label as a tool tip.
     bool isObjectToolTipShown() const;
@@ -151,6 +159,7 @@ protected:
     bool event(QEvent *e) override;
     /// Paints the background, the data sets clipped to the plot area, then the axes.
     void paintEvent(QPaintEvent *e) override;
+    /// Recomputes the plot area and the plot mask for the new size.
     void resizeEvent(QResizeEvent *e) override;
     /// Draws the grid and the four axes with their ticks, tick labels and titles.
     /// \a painter has its origin at the plot area's top-left corner and no clipping;
