@@ -4,6 +4,8 @@
 #   ./build.sh gallery           optimised build, then the gallery rendered into a PNG
 #   ./build.sh test              optimised build with debug information, then every test
 #   ./build.sh test --sanitize   the same, then again as a debug build with ASan and UBSan
+#   ./build.sh bench [--benchmark_filter=...]
+#                                optimised build, then the benchmarks and their table
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,7 +14,7 @@ packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins qt6-svg-
           qt6-tools-dev libqt6opengl6-dev fonts-dejavu-core)
 
 usage() {
-    echo "usage: $0 gallery | $0 test [--sanitize]" >&2
+    echo "usage: $0 gallery | $0 test [--sanitize] | $0 bench [--benchmark_OPTION...]" >&2
     exit 2
 }
 
@@ -35,6 +37,14 @@ require_packages() {
     fi
 }
 
+# Without a session (a fresh or headless machine) Qt wants a private runtime folder.
+with_runtime_dir() {
+    if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+        export XDG_RUNTIME_DIR=$PWD/build/runtime
+        mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+    fi
+}
+
 configure() {
     cmake -S . -B "$1" -G Ninja -DVELPLOT_BUILD_EXAMPLES=ON "${@:2}"
 }
@@ -48,9 +58,11 @@ build_and_test() {
 command=${1:-}
 shift || true
 sanitize=false
+bench_args=()
 for arg in "$@"; do
     case $command:$arg in
         test:--sanitize) sanitize=true ;;
+        bench:--benchmark_*) bench_args+=("$arg") ;;
         *) usage ;;
     esac
 done
@@ -60,11 +72,7 @@ case $command in
         require_packages "${packages[@]}"
         configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
         cmake --build build/release --target velplot-gallery
-        # Without a session (a fresh or headless machine) Qt wants a private runtime folder.
-        if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
-            export XDG_RUNTIME_DIR=$PWD/build/runtime
-            mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
-        fi
+        with_runtime_dir
         build/release/examples/gallery/velplot-gallery --output build/velplot-gallery.png
         ;;
     test)
@@ -73,6 +81,14 @@ case $command in
         if $sanitize; then
             build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVELPLOT_SANITIZE=ON
         fi
+        ;;
+    bench)
+        require_packages "${packages[@]}" libbenchmark-dev
+        cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DVELPLOT_BUILD_TESTS=OFF -DVELPLOT_BUILD_BENCHMARKS=ON
+        cmake --build build/bench
+        with_runtime_dir
+        build/bench/bench/velplot-bench "${bench_args[@]}"
         ;;
     *) usage ;;
 esac

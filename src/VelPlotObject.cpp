@@ -4,10 +4,18 @@
 #include "VelPlotWidget.h"
 #include "pixelrounding_p.h"
 
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <iterator>
+#include <limits>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -47,6 +55,17 @@ QString firstCharacter(const QString &label)
     return label.left(pair ? 2 : 1);
 }
 
+// Whether one drawLines() call paints exactly what one drawLine() per segment paints:
+// true where the raster engine draws thin pens line by line either way. Wider pens are
+// stroked as one path there, which blends differently where segments overlap.
+bool drawsLinesAlike(const QPainter *painter)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster
+            && painter->deviceTransform().type() <= QTransform::TxTranslate
+            && painter->pen().widthF() <= 1.0;
+}
+
 void drawSymbol(QPainter *painter, VelPlotObject::PointStyle style, const QPointF &centre,
                 double s, const QRectF &square, const VelPlotPoint *point)
 {
@@ -71,10 +90,18 @@ void drawSymbol(QPainter *painter, VelPlotObject::PointStyle style, const QPoint
     case VelPlotObject::Hexagon:
         drawPolygon(painter, centre, s, HexagonVertices);
         break;
-    case VelPlotObject::Asterisk:
-        for (const Offset &end : AsteriskEnds)
-            painter->drawLine(QLineF(centre, vertex(centre, s, end)));
+    case VelPlotObject::Asterisk: {
+        std::array<QLineF, std::size(AsteriskEnds)> spokes;
+        for (size_t i = 0; i < spokes.size(); ++i)
+            spokes[i] = QLineF(centre, vertex(centre, s, AsteriskEnds[i]));
+        if (drawsLinesAlike(painter)) {
+            painter->drawLines(spokes.data(), int(spokes.size()));
+        } else {
+            for (const QLineF &spoke : spokes)
+                painter->drawLine(spoke);
+        }
         break;
+    }
     case VelPlotObject::Star:
         drawPolygon(painter, centre, s, StarVertices);
         break;
@@ -83,12 +110,41 @@ void drawSymbol(QPainter *painter, VelPlotObject::PointStyle style, const QPoint
     }
 }
 
+// Segments from which marking on a thread of its own pays for starting the thread.
+constexpr size_t ParallelMarking = 2048;
+
+// Where a segment may leave ink or marks: the painter's clip, in its own coordinates,
+// grown by the pen's reach, together with the plot area, or everywhere when the painter
+// clips nothing.
+QRectF lineReach(const QPainter *painter, const QRect &area)
+{
+    constexpr double Everywhere = std::numeric_limits<double>::infinity();
+    if (!painter->hasClipping() || painter->transform().type() > QTransform::TxTranslate)
+        return QRectF(QPointF(-Everywhere, -Everywhere), QPointF(Everywhere, Everywhere));
+    // Half the pen on each side, a square cap's corner further still, and a pixel for
+    // antialiasing and rounding.
+    const double reach = std::max(painter->pen().widthF(), 1.0) + 2.0;
+    const QRectF ink = painter->clipBoundingRect().adjusted(-reach, -reach, reach, reach);
+    return ink.united(QRectF(area).adjusted(-1.0, -1.0, 1.0, 1.0));
+}
+
+// Whether both ends lie beyond the same edge of r; NaN ends are never beyond.
+bool whollyBeyond(const QRectF &r, const QPointF &a, const QPointF &b)
+{
+    return (a.x() < r.left() && b.x() < r.left()) || (a.x() > r.right() && b.x() > r.right())
+            || (a.y() < r.top() && b.y() < r.top()) || (a.y() > r.bottom() && b.y() > r.bottom());
+}
+
 } // namespace
 
 class VelPlotObject::Private
 {
 public:
     explicit Private(VelPlotObject *qq) : q(qq) { }
+
+    void collectSegments(const VelPlotPixels::Mapping &mapping, const QRectF &reach,
+                         std::vector<QLineF> &into) const;
+    void drawLines(QPainter *painter, VelPlotWidget *widget, const VelPlotPixels::Mapping &mapping);
 
     VelPlotObject *q;
     QList<VelPlotPoint *> points;
@@ -101,7 +157,58 @@ public:
     QPen labelPen;
     QBrush brush;
     QBrush barBrush;
+    // Kept between paints, so that drawing a large data set again allocates nothing.
+    std::vector<QLineF> segments;
+    std::vector<QLineF> markedSegments; // those of the marking thread
 };
+
+// Draws a line from each point to the next and marks it in the mask, leaving out the
+// segments that lie wholly beyond one edge of the clip, where they could neither show
+// nor mark anything.
+void VelPlotObject::Private::collectSegments(const VelPlotPixels::Mapping &mapping,
+                                             const QRectF &reach, std::vector<QLineF> &into) const
+{
+    into.clear();
+    QPointF previous;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPointF current = mapping.map(points.at(i)->position());
+        if (i > 0 && !whollyBeyond(reach, previous, current))
+            into.emplace_back(previous, current);
+        previous = current;
+    }
+}
+
+void VelPlotObject::Private::drawLines(QPainter *painter, VelPlotWidget *widget,
+                                       const VelPlotPixels::Mapping &mapping)
+{
+    const QRectF reach = lineReach(painter, widget->pixRect());
+    // Marking costs about as much as drawing, and the two touch different images, so a
+    // long line is mapped and marked on a second thread while this one maps and draws.
+    // Marks only add up, in any order, and nothing reads the mask before the join.
+    const auto mark = [this, widget, &mapping, &reach] {
+        collectSegments(mapping, reach, markedSegments);
+        widget->maskAlongLines(markedSegments.data(), markedSegments.size(), 1.0f);
+    };
+    std::thread marker;
+    if (points.size() > qsizetype(ParallelMarking) && std::thread::hardware_concurrency() > 1) {
+        try {
+            marker = std::thread(mark);
+        } catch (const std::system_error &) {
+            // No thread to be had: mark after drawing instead.
+        }
+    }
+    collectSegments(mapping, reach, segments);
+    if (drawsLinesAlike(painter)) {
+        painter->drawLines(segments.data(), int(std::min<size_t>(segments.size(), INT_MAX)));
+    } else {
+        for (const QLineF &segment : segments)
+            painter->drawLine(segment);
+    }
+    if (marker.joinable())
+        marker.join();
+    else
+        widget->maskAlongLines(segments.data(), segments.size(), 1.0f);
+}
 
 VelPlotObject::VelPlotObject(const QColor &color, PlotTypes otype, double size, PointStyle ps)
     : d(std::make_unique<Private>(this))
@@ -263,6 +370,7 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
     const QList<VelPlotPoint *> &points = d->points;
     const qsizetype count = points.size();
     const QRect area = widget->pixRect();
+    const VelPlotPixels::Mapping mapping(widget->dataRect(), area);
 
     if (d->plotTypes & Bars) {
         painter->setPen(d->barPen);
@@ -276,8 +384,8 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
                 w = point->barWidth();
             else if (i + 1 < count)
                 w = points.at(i + 1)->x() - point->x();
-            const QPointF a = widget->mapToWidget(QPointF(point->x() - w / 2, 0.0));
-            const QPointF b = widget->mapToWidget(QPointF(point->x() + w / 2, point->y()));
+            const QPointF a = mapping.map(point->x() - w / 2, 0.0);
+            const QPointF b = mapping.map(point->x() + w / 2, point->y());
             const QRectF bar = QRectF(a, QSizeF(b.x() - a.x(), b.y() - a.y())).normalized();
             painter->drawRect(bar);
             widget->maskRect(bar, 0.25f);
@@ -286,28 +394,24 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
 
     if (d->plotTypes & Lines) {
         painter->setPen(d->linePen);
-        QPointF previous;
-        for (qsizetype i = 0; i < count; ++i) {
-            const QPointF current = widget->mapToWidget(points.at(i)->position());
-            if (i > 0) {
-                painter->drawLine(QLineF(previous, current));
-                widget->maskAlongLine(previous, current, 1.0f);
-            }
-            previous = current;
-        }
+        d->drawLines(painter, widget, mapping);
     }
 
     if (d->plotTypes & Points) {
         const double s = d->size;
+        bool penSet = false;
         for (const VelPlotPoint *point : points) {
-            const QPointF centre = widget->mapToWidget(point->position());
+            const QPointF centre = mapping.map(point->position());
             if (!VelPlotPixels::containsRounded(area, centre))
                 continue;
             const QRectF square(centre.x() - s, centre.y() - s, 2 * s, 2 * s);
             widget->maskRect(square, 2.0f);
-            // Set per visible point: with none, the painter keeps the bar pass's brush.
-            painter->setPen(d->pen);
-            painter->setBrush(d->brush);
+            // Set at the first visible point: with none, the painter keeps the bar pass's brush.
+            if (!penSet) {
+                painter->setPen(d->pen);
+                painter->setBrush(d->brush);
+                penSet = true;
+            }
             drawSymbol(painter, d->pointStyle, centre, s, square, point);
         }
     }

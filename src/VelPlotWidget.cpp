@@ -16,7 +16,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 using namespace VelPlotPixels;
 
@@ -60,6 +64,7 @@ struct MaskWeight
         share = int(std::lround((w - whole) * 16.0));
     }
     int at(int x, int y) const { return whole + (Bayer[y & 3][x & 3] < share ? 1 : 0); }
+    bool isUniform() const { return share == 0; }
 
     bool valid;
     int whole;
@@ -71,6 +76,75 @@ inline void addToRed(QRgb &pixel, int amount)
 {
     const int red = std::clamp(int((pixel >> 16) & 0xff) + amount, 0, 255);
     pixel = (pixel & 0xff00ffffu) | (QRgb(red) << 16);
+}
+
+// Points from which the hit test is shared among threads, and at most how many.
+constexpr qsizetype ParallelHitTest = 1 << 16;
+constexpr qsizetype MaxHitTestThreads = 4;
+constexpr qsizetype HitTestLookAhead = 32;
+
+// The plot mask as the marking loops write it, read once for many marks.
+struct MaskTarget
+{
+    uchar *bits;
+    qsizetype stride;
+    QRect pixRect;
+    QRect area; // the pixels that may be written; starts at (0, 0) unless empty
+};
+
+void markLine(const MaskTarget &target, const QPointF &from, const QPointF &to,
+              const MaskWeight &amount)
+{
+    if (std::isnan(from.x()) || std::isnan(from.y()) || std::isnan(to.x()) || std::isnan(to.y()))
+        return;
+    if (!containsRounded(target.pixRect, from) && !containsRounded(target.pixRect, to))
+        return;
+
+    const QRect &area = target.area;
+    const double m = (to.y() - from.y()) / (to.x() - from.x());
+    const double c = from.y() - m * from.x();
+    const bool vertical = from.x() == to.x() && from.y() != to.y();
+    const bool byRows = m > 1.0 || m < -1.0 || vertical;
+    const bool zeroLength = from.x() == to.x() && from.y() == to.y(); // exact, not fuzzy
+
+    // Walk the major axis between the truncated ends, both included, but only where it
+    // overlaps the plot area: steps outside it would mark nothing, and far-away ends
+    // would take for ever.
+    const double a = std::trunc(byRows ? from.y() : from.x());
+    const double b = std::trunc(byRows ? to.y() : to.x());
+    const double first = std::max(std::min(a, b), double(byRows ? area.top() : area.left()));
+    const double last = std::min(std::max(a, b), double(byRows ? area.bottom() : area.right()));
+    if (!(first <= last))
+        return;
+
+    // The area starts at 0, so the truncated minor coordinate lies within it exactly when
+    // the coordinate itself is above -1 and below the far edge plus 1; checked that way,
+    // the truncation is the int conversion.
+    const double minorEnd = (byRows ? area.right() : area.bottom()) + 1.0;
+    const auto walk = [&](auto minorAt, auto amountAt) {
+        for (int i = int(first); i <= int(last); ++i) {
+            const double minor = minorAt(i);
+            if (!(minor > -1.0 && minor < minorEnd))
+                continue;
+            const int x = byRows ? int(minor) : i;
+            const int y = byRows ? i : int(minor);
+            addToRed(reinterpret_cast<QRgb *>(target.bits + y * target.stride)[x], amountAt(x, y));
+        }
+    };
+    const auto byAmount = [&](auto minorAt) {
+        if (amount.isUniform())
+            walk(minorAt, [&amount](int, int) { return amount.whole; });
+        else
+            walk(minorAt, [&amount](int x, int y) { return amount.at(x, y); });
+    };
+    if (byRows && vertical)
+        byAmount([x = from.x()](int) { return x; });
+    else if (byRows)
+        byAmount([m, c](int i) { return (i - c) / m; });
+    else if (zeroLength)
+        byAmount([y = from.y()](int) { return y; });
+    else
+        byAmount([m, c](int i) { return m * i + c; });
 }
 
 // Known to QMetaType by name from the start, so that generic code can create a plot
@@ -119,11 +193,15 @@ public:
     void setSecondaryTickMarks(const QRectF &rect);
     void dropPlotObjects();
     int effectivePadding(int padding, Axis side) const;
-    float rectCost(const QRectF &rect) const;
+    float rectCost(const QRectF &rect, float enough = std::numeric_limits<float>::infinity()) const;
     void drawAxis(QPainter *painter, Axis type, const QRectF &range) const;
     // Mask pixels that may be written: the plot area, and never beyond the image, which
     // only follows the plot area at resetPlotMask().
     QRect markableArea() const { return pixRect & plotMask.rect(); }
+    MaskTarget maskTarget()
+    {
+        return { plotMask.bits(), plotMask.bytesPerLine(), pixRect, markableArea() };
+    }
 
     VelPlotWidget *q;
     QColor backgroundColor = Qt::black;
@@ -178,17 +256,25 @@ int VelPlotWidget::Private::effectivePadding(int padding, Axis side) const
     return a->label().isEmpty() ? 40 : 60;
 }
 
-float VelPlotWidget::Private::rectCost(const QRectF &rect) const
+// The sum of the red counts under rect, or, once that sum reaches enough, any value from
+// enough up: the search only asks whether a cost is below the current one.
+float VelPlotWidget::Private::rectCost(const QRectF &rect, float enough) const
 {
     const std::optional<QRect> pixels = toPixels(rect);
     if (!pixels || !plotMask.rect().contains(*pixels))
         return OutsideCost;
     const QRect r = pixels->normalized();
+    const uchar *const bits = plotMask.constBits();
+    const qsizetype stride = plotMask.bytesPerLine();
     qint64 sum = 0;
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(plotMask.constScanLine(y));
+        const QRgb *line = reinterpret_cast<const QRgb *>(bits + y * stride);
+        quint64 rowSum = 0;
         for (int x = r.left(); x <= r.right(); ++x)
-            sum += (line[x] >> 16) & 0xff;
+            rowSum += (line[x] >> 16) & 0xff;
+        sum += rowSum;
+        if (float(sum) >= enough)
+            break; // counts are never negative
     }
     return float(sum);
 }
@@ -541,34 +627,75 @@ QRect VelPlotWidget::pixRect() const
 
 QPointF VelPlotWidget::mapToWidget(const QPointF &p) const
 {
-    const QRectF &data = d->dataRect;
-    const QRect &pix = d->pixRect;
-    const double pw = double(pix.right() - pix.left() + 1);
-    const double ph = double(pix.bottom() - pix.top() + 1);
-    // Operands in this order: difference, times pixels, divided by the data span, plus offset.
-    const double px = (p.x() - data.x()) * pw / data.width() + pix.left();
-    const double py = (data.y() + data.height() - p.y()) * ph / data.height() + pix.top();
-    // Callers see single-precision positions, the hit test among them.
-    return QPointF(toSingle(px), toSingle(py));
+    return Mapping(d->dataRect, d->pixRect).map(p);
 }
 
 QList<VelPlotPoint *> VelPlotWidget::pointsUnderPoint(const QPoint &p) const
 {
-    QList<VelPlotPoint *> hits;
     const double px = p.x();
     const double py = p.y();
-    for (const VelPlotObject *object : d->plotObjects) {
-        for (VelPlotPoint *point : object->points()) {
-            const QPointF m = mapToWidget(point->position());
-            // std::round takes halves away from zero as toPoint() does, without its
-            // overflow on far-away positions; NaN compares false and never hits.
-            const double distance = std::abs(std::round(m.x()) - px)
-                    + std::abs(std::round(m.y()) - py);
-            if (distance <= 4.0)
-                hits.append(point);
+    const Mapping mapping(d->dataRect, d->pixRect);
+    const QList<VelPlotObject *> &objects = d->plotObjects;
+    std::vector<QList<VelPlotPoint *>> lists;
+    lists.reserve(size_t(objects.size()));
+    qsizetype total = 0;
+    for (const VelPlotObject *object : objects) {
+        lists.push_back(object->points());
+        total += lists.back().size();
+    }
+
+    // Tests the points from the first'th to the one before the last'th, counted across all
+    // data sets in order.
+    const auto scan = [&](qsizetype first, qsizetype last, QList<VelPlotPoint *> &hits) {
+        qsizetype offset = 0;
+        for (const QList<VelPlotPoint *> &points : lists) {
+            const qsizetype from = std::max<qsizetype>(first - offset, 0);
+            const qsizetype to = std::min(last - offset, points.size());
+            for (qsizetype i = from; i < to; ++i) {
+                VelPlotPoint *point = points.at(i);
+                if (i + HitTestLookAhead < to) {
+                    // A point's record is usually allocated right after the point: fetch
+                    // both ahead of time, as the two pointer hops would wait for memory.
+                    const char *ahead = reinterpret_cast<const char *>(points.at(i + HitTestLookAhead));
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + 64);
+                }
+                const QPointF position = point->position();
+                // Rounded as toPoint() rounds, without its overflow on far-away positions;
+                // NaN compares false and never hits. Most points are too far across to
+                // need their y at all.
+                const double dx = std::abs(roundHalfAway(mapping.mapX(position.x())) - px);
+                if (!(dx <= 4.0))
+                    continue;
+                const double dy = std::abs(roundHalfAway(mapping.mapY(position.y())) - py);
+                if (dx + dy <= 4.0)
+                    hits.append(point);
+            }
+            offset += points.size();
+        }
+    };
+
+    // Reading a million points is bound by memory, which several cores read faster than
+    // one. Each thread keeps its own hits; joined in order they are the order of the points.
+    const qsizetype threads = total >= ParallelHitTest
+            ? std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, MaxHitTestThreads)
+            : 1;
+    std::vector<QList<VelPlotPoint *>> hits(static_cast<size_t>(threads));
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(scan, total * t / threads, total * (t + 1) / threads,
+                                 std::ref(hits[size_t(t)]));
+        } catch (const std::system_error &) {
+            scan(total * t / threads, total * (t + 1) / threads, hits[size_t(t)]);
         }
     }
-    return hits;
+    scan(0, total / threads, hits[0]);
+    for (std::thread &helper : helpers)
+        helper.join();
+    for (size_t t = 1; t < hits.size(); ++t)
+        hits[0].append(hits[t]);
+    return hits[0];
 }
 
 bool VelPlotWidget::event(QEvent *e)
@@ -637,55 +764,36 @@ void VelPlotWidget::maskRect(const QRectF &rect, float weight)
         return;
     // The rectangle's last column and row stay unmarked.
     const QRect area = *pixels & d->markableArea();
+    if (area.width() < 2 || area.height() < 2)
+        return;
+    const MaskTarget target = d->maskTarget();
     for (int y = area.top(); y < area.bottom(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(d->plotMask.scanLine(y));
-        for (int x = area.left(); x < area.right(); ++x)
-            addToRed(line[x], amount.at(x, y));
+        QRgb *line = reinterpret_cast<QRgb *>(target.bits + y * target.stride);
+        if (amount.isUniform()) {
+            for (int x = area.left(); x < area.right(); ++x)
+                addToRed(line[x], amount.whole);
+        } else {
+            for (int x = area.left(); x < area.right(); ++x)
+                addToRed(line[x], amount.at(x, y));
+        }
     }
 }
 
 void VelPlotWidget::maskAlongLine(const QPointF &from, const QPointF &to, float weight)
 {
-    if (std::isnan(from.x()) || std::isnan(from.y()) || std::isnan(to.x()) || std::isnan(to.y()))
-        return;
-    if (!containsRounded(d->pixRect, from) && !containsRounded(d->pixRect, to))
-        return;
+    const MaskWeight amount(weight);
+    if (amount.valid)
+        markLine(d->maskTarget(), from, to, amount);
+}
+
+void VelPlotWidget::maskAlongLines(const QLineF *lines, size_t count, float weight)
+{
     const MaskWeight amount(weight);
     if (!amount.valid)
         return;
-
-    const QRect area = d->markableArea();
-    const double m = (to.y() - from.y()) / (to.x() - from.x());
-    const double c = from.y() - m * from.x();
-    const bool vertical = from.x() == to.x() && from.y() != to.y();
-    const bool byRows = m > 1.0 || m < -1.0 || vertical;
-    const bool zeroLength = from.x() == to.x() && from.y() == to.y(); // exact, not fuzzy
-
-    // Walk the major axis between the truncated ends, both included, but only where it
-    // overlaps the plot area: steps outside it would mark nothing, and far-away ends
-    // would take for ever.
-    const double a = std::trunc(byRows ? from.y() : from.x());
-    const double b = std::trunc(byRows ? to.y() : to.x());
-    const double first = std::max(std::min(a, b), double(byRows ? area.top() : area.left()));
-    const double last = std::min(std::max(a, b), double(byRows ? area.bottom() : area.right()));
-    if (!(first <= last))
-        return;
-    const double minorLow = byRows ? area.left() : area.top();
-    const double minorHigh = byRows ? area.right() : area.bottom();
-    uchar *const bits = d->plotMask.bits();
-    const qsizetype stride = d->plotMask.bytesPerLine();
-    for (int i = int(first); i <= int(last); ++i) {
-        double minor;
-        if (byRows)
-            minor = vertical ? std::trunc(from.x()) : std::trunc((i - c) / m);
-        else
-            minor = zeroLength ? std::trunc(from.y()) : std::trunc(m * i + c);
-        if (!(minor >= minorLow && minor <= minorHigh))
-            continue;
-        const int x = byRows ? int(minor) : i;
-        const int y = byRows ? i : int(minor);
-        addToRed(reinterpret_cast<QRgb *>(bits + y * stride)[x], amount.at(x, y));
-    }
+    const MaskTarget target = d->maskTarget();
+    for (size_t i = 0; i < count; ++i)
+        markLine(target, lines[i].p1(), lines[i].p2(), amount);
 }
 
 void VelPlotWidget::placeLabel(QPainter *painter, VelPlotPoint *point)
@@ -721,13 +829,11 @@ void VelPlotWidget::placeLabel(QPainter *painter, VelPlotPoint *point)
     // rectangle rules out at least one more direction for the next.
     while (cost > threshold) {
         std::array<float, 4> costs;
-        for (int i = 0; i < 4; ++i)
-            costs[i] = d->rectCost(current.translated(moves[i]));
-
         int chosen = -1;
         for (int i = 0; i < 4; ++i) {
             if (firstStep && tried[i])
                 continue;
+            costs[i] = d->rectCost(current.translated(moves[i]), cost);
             if (!(costs[i] < cost)) {
                 if (firstStep)
                     tried[i] = true;
@@ -820,7 +926,10 @@ QImage VelPlotWidget::plotMask() const
 
 void VelPlotWidget::resetPlotMask()
 {
-    // Cleared means a red count of 0 everywhere: opaque black.
-    d->plotMask = QImage(d->pixRect.width(), d->pixRect.height(), QImage::Format_ARGB32);
+    // Cleared means a red count of 0 everywhere: opaque black. A mask of the right size
+    // that nobody else shares is cleared where it is, rather than allocated again.
+    const QSize size(d->pixRect.width(), d->pixRect.height());
+    if (d->plotMask.isNull() || d->plotMask.size() != size || !d->plotMask.isDetached())
+        d->plotMask = QImage(size, QImage::Format_ARGB32);
     d->plotMask.fill(QColor(Qt::black).rgba());
 }

@@ -9,10 +9,12 @@
 #include <QtGui/QColor>
 #include <QtWidgets/QFrame>
 
+#include <cstddef>
 #include <memory>
 
 class QEvent;
 class QImage;
+class QLineF;
 class QPaintEvent;
 class QPainter;
 class QPoint;
@@ -181,6 +183,9 @@ protected:
 
 private:
     friend class VelPlotObject; // draws through the mask and label operations
+    // maskAlongLine() for many segments at once.
+    void maskAlongLines(const QLineF *lines, size_t count, float weight);
+
     Q_DISABLE_COPY(VelPlotWidget)
     class Private;
     const std::unique_ptr<Private> d;

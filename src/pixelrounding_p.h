@@ -28,6 +28,17 @@ inline double toSingle(double v)
     return f;
 }
 
+// v rounded to a whole number, halves away from zero, as std::round() rounds, but inline:
+// the difference from the truncated value is exact, and values from 2^52 up are whole.
+inline double roundHalfAway(double v)
+{
+    if (!(std::abs(v) < 4503599627370496.0)) // 2^52; NaN stays NaN
+        return v;
+    const double whole = double(static_cast<long long>(v));
+    const double rest = v - whole;
+    return rest >= 0.5 ? whole + 1.0 : rest <= -0.5 ? whole - 1.0 : whole;
+}
+
 // Whether p, rounded as QPointF::toPoint() does, lies inside r; NaN and far-away
 // points never do.
 inline bool containsRounded(const QRect &r, const QPointF &p)
@@ -51,5 +62,33 @@ inline std::optional<QRect> toPixels(const QRectF &r)
     const auto bring = [](double v) { return std::clamp(v, -FarAway, FarAway); };
     return QRectF(QPointF(bring(x), bring(y)), QPointF(bring(x2), bring(y2))).toRect();
 }
+
+// Data coordinates to plot-area pixels, as VelPlotWidget::mapToWidget() maps them, with
+// the limits read once for a whole data set.
+class Mapping
+{
+public:
+    Mapping(const QRectF &data, const QRect &pix)
+        : x0(data.x()),
+          yTop(data.y() + data.height()),
+          width(data.width()),
+          height(data.height()),
+          pixelsWide(double(pix.right() - pix.left() + 1)),
+          pixelsHigh(double(pix.bottom() - pix.top() + 1)),
+          left(pix.left()),
+          top(pix.top())
+    {
+    }
+
+    // Operands in this order: difference, times pixels, divided by the data span, plus
+    // offset. Callers see single-precision positions, the hit test among them.
+    QPointF map(double x, double y) const { return QPointF(mapX(x), mapY(y)); }
+    double mapX(double x) const { return toSingle((x - x0) * pixelsWide / width + left); }
+    double mapY(double y) const { return toSingle((yTop - y) * pixelsHigh / height + top); }
+    QPointF map(const QPointF &p) const { return map(p.x(), p.y()); }
+
+private:
+    double x0, yTop, width, height, pixelsWide, pixelsHigh, left, top;
+};
 
 } // namespace VelPlotPixels

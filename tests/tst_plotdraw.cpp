@@ -15,6 +15,8 @@ private slots:
     void barWidthsAreCarried();
     void barsReachFromZero();
     void linesJoinPointsInListOrder();
+    void longLinesDrawAsSegmentBySegment_data();
+    void longLinesDrawAsSegmentBySegment();
     void symbolShapes_data();
     void symbolShapes();
     void letterDrawsTheFirstWholeCharacter_data();
@@ -198,6 +200,74 @@ void tst_PlotDraw::linesJoinPointsInListOrder()
     one.draw(&singleCanvas.painter, &single);
     QVERIFY(singleCanvas.inkBounds().isEmpty());
     QCOMPARE(single.markedCount(), 0);
+}
+
+void tst_PlotDraw::longLinesDrawAsSegmentBySegment_data()
+{
+    QTest::addColumn<QPen>("pen");
+    QTest::addColumn<bool>("antialiased");
+    const QColor translucent(0, 255, 0, 110);
+    const struct { const char *name; QPen pen; } pens[] = {
+        { "cosmetic", QPen(QBrush(LineColour), 0) },
+        { "width 1", QPen(LineColour) },
+        { "width 0.5", QPen(QBrush(LineColour), 0.5) },
+        { "width 1.5", QPen(QBrush(LineColour), 1.5) },
+        { "width 4 with round caps", QPen(QBrush(LineColour), 4, Qt::SolidLine, Qt::RoundCap) },
+        { "translucent width 1", QPen(translucent) },
+        { "translucent width 3", QPen(QBrush(translucent), 3) },
+        { "dashed", QPen(QBrush(LineColour), 1, Qt::DashLine) },
+        { "dashed width 2", QPen(QBrush(LineColour), 2, Qt::DashDotLine) },
+    };
+    for (const auto &p : pens) {
+        QTest::addRow("%s, aliased", p.name) << p.pen << false;
+        QTest::addRow("%s, antialiased", p.name) << p.pen << true;
+    }
+}
+
+// However a long line is drawn (segments batched, marked on another thread, those far
+// outside left out), the pixels and the mask are those of one drawLine() and one
+// maskAlongLine() per segment.
+void tst_PlotDraw::longLinesDrawAsSegmentBySegment()
+{
+    QFETCH(QPen, pen);
+    QFETCH(bool, antialiased);
+    // Enough segments to be marked on a thread of their own: a crossing zigzag, with
+    // excursions just and far beyond every edge.
+    VelPlotObject object(Qt::white, VelPlotObject::Lines);
+    object.setLinePen(pen);
+    for (int i = 0; i < 3000; ++i) {
+        const double x = (i * 37) % 130 - 15.0;
+        const double y = (i * 53) % 7 == 0 ? (i % 2 ? 1e4 : -1e4) : (i * 71) % 120 - 10.0;
+        object.addPoint(x, y);
+    }
+
+    TestPlot plot(100, 100);
+    TestPlot reference(100, 100);
+    QImage drawn(140, 140, QImage::Format_ARGB32_Premultiplied);
+    QImage expected = drawn;
+    const auto paint = [antialiased, &plot](QImage &image, const auto &drawLines) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        painter.translate(20.5, 20.5); // as the paint cycle places and clips the plot area
+        painter.setClipRect(QRectF(plot.pixRect()).translated(-0.5, -0.5));
+        drawLines(painter);
+    };
+    paint(drawn, [&](QPainter &painter) { object.draw(&painter, &plot); });
+    paint(expected, [&](QPainter &painter) {
+        painter.setPen(pen);
+        const QList<VelPlotPoint *> points = object.points();
+        for (qsizetype i = 1; i < points.size(); ++i) {
+            const QPointF a = reference.mapToWidget(points.at(i - 1)->position());
+            const QPointF b = reference.mapToWidget(points.at(i)->position());
+            painter.drawLine(QLineF(a, b));
+            reference.maskAlongLine(a, b, 1.0f);
+        }
+    });
+
+    QVERIFY(reference.redSum() > 3000);
+    QVERIFY(plot.plotMask() == reference.plotMask());
+    QVERIFY(drawn == expected);
 }
 
 void tst_PlotDraw::symbolShapes_data()

@@ -21,6 +21,7 @@ private slots:
     void positionsRoundHalvesAwayFromZero_data();
     void positionsRoundHalvesAwayFromZero();
     void hitsInObjectThenPointOrder();
+    void manyPointsHitInOrder();
     void everyPointCounts();
     void nonFinitePositionsNeverHit();
     void toolTipShowsTheFirstHitsLabel();
@@ -143,6 +144,33 @@ void tst_PlotToolTip::hitsInObjectThenPointOrder()
                                        second->points().at(1) };
     QCOMPARE(plot.pointsUnderPoint(QPoint(50, 50)), expected);
     QCOMPARE(plot.pointsUnderPoint(QPoint(90, 10)), QList<VelPlotPoint *>());
+}
+
+// Enough points to share the hit test among threads: the hits are still every point in
+// reach, earlier data sets first and each in point order, across the data sets' borders.
+void tst_PlotToolTip::manyPointsHitInOrder()
+{
+    TestPlot plot;
+    QList<VelPlotObject *> objects;
+    QList<VelPlotPoint *> expected;
+    for (int o = 0; o < 5; ++o) {
+        auto *object = new VelPlotObject(Qt::white, VelPlotObject::Points);
+        const int count = o == 2 ? 1 : 30011 * (o + 1); // one tiny data set among large ones
+        for (int i = 0; i < count; ++i) {
+            // Most points in reach, some only just, a few out of it.
+            const double x = 40 + (i % 9 == 4 ? 6 : i % 3);
+            const double y = 40 + (i % 7 == 0 ? 2 : 0);
+            object->addPoint(x, y);
+            const QPointF m = plot.mapToWidget(QPointF(x, y));
+            if (std::abs(std::round(m.x()) - 40) + std::abs(std::round(m.y()) - 60) <= 4)
+                expected.append(object->points().constLast());
+        }
+        objects.append(object);
+    }
+    plot.addPlotObjects(objects);
+
+    QVERIFY(expected.size() > 100000);
+    QCOMPARE(plot.pointsUnderPoint(QPoint(40, 60)), expected);
 }
 
 void tst_PlotToolTip::everyPointCounts()

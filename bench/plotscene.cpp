@@ -1,0 +1,426 @@
+#include "plotscene.h"
+
+#include <VelPlotAxis.h>
+#include <VelPlotPoint.h>
+#include <VelPlotWidget.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
+
+#include <array>
+#include <iterator>
+
+namespace {
+
+using Offset = std::array<double, 2>; // a vertex, in units of the symbol size from the centre
+
+// The library's symbol shapes, vertex for vertex.
+constexpr Offset TriangleVertices[] = { { -1, 1 }, { 0, -1 }, { 1, 1 } };
+constexpr Offset PentagonVertices[] = { { 0, -1 }, { 1, -0.309 }, { 0.588, 1 }, { -0.588, 1 },
+                                        { -1, -0.309 } };
+constexpr Offset HexagonVertices[] = { { 0, 1 }, { 1, 0.5 }, { 1, -0.5 },
+                                       { 0, -1 }, { -1, -0.5 }, { -1, 0.5 } };
+constexpr Offset AsteriskEnds[] = { { 0, 1 }, { 1, 0.5 }, { 1, -0.5 },
+                                    { 0, -1 }, { -1, 0.5 }, { -1, -0.5 } };
+constexpr Offset StarVertices[] = { { 0, -1 },         { 0.2245, -0.309 }, { 1, -0.309 },
+                                    { 0.363, 0.118 },  { 0.588, 1 },       { 0, 0.382 },
+                                    { -0.588, 1 },     { -0.363, 0.118 },  { -1, -0.309 },
+                                    { -0.2245, -0.309 } };
+
+constexpr int LabelFlags = Qt::AlignCenter | Qt::TextSingleLine;
+
+QPointF vertex(const QPointF &centre, double s, const Offset &offset)
+{
+    return QPointF(centre.x() + offset[0] * s, centre.y() + offset[1] * s);
+}
+
+template<size_t N>
+void appendVertices(std::vector<QPointF> &to, const QPointF &centre, double s,
+                    const Offset (&offsets)[N])
+{
+    for (const Offset &offset : offsets)
+        to.push_back(vertex(centre, s, offset));
+}
+
+QString firstCharacter(const QString &label)
+{
+    const bool pair = label.size() >= 2 && label.at(0).isHighSurrogate()
+            && label.at(1).isLowSurrogate();
+    return label.left(pair ? 2 : 1);
+}
+
+// The axes' font is two points (or pixels) smaller than the painter's.
+QFont axisFont(QFont font)
+{
+    if (font.pointSizeF() > 2.0)
+        font.setPointSizeF(font.pointSizeF() - 2.0);
+    else if (font.pixelSize() > 2)
+        font.setPixelSize(font.pixelSize() - 2);
+    return font;
+}
+
+double tickX(double x, const QRectF &r, int w)
+{
+    return ((x - r.x()) * w) / r.width();
+}
+
+double tickY(double y, const QRectF &r, int h)
+{
+    return (1.0 - (y - r.y()) / r.height()) * h;
+}
+
+} // namespace
+
+FloorPicture::FloorPicture(const VelPlotWidget &widget)
+    : m_background(widget.backgroundColor()),
+      m_antialiasing(widget.antialiasing()),
+      m_font(widget.font())
+{
+    const QRect contents = widget.contentsRect();
+    m_origin = QPointF(contents.left() + widget.leftPadding() + 0.5,
+                       contents.top() + widget.topPadding() + 0.5);
+    m_clip = QRectF(widget.pixRect()).translated(-0.5, -0.5);
+    for (const VelPlotObject *object : widget.plotObjects())
+        readDataSet(*object, widget);
+    readAxes(widget);
+}
+
+void FloorPicture::readDataSet(const VelPlotObject &object, const VelPlotWidget &widget)
+{
+    DataSet set;
+    const QList<VelPlotPoint *> points = object.points();
+    const VelPlotObject::PlotTypes types = object.plotTypes();
+
+    set.hasBars = types & VelPlotObject::Bars;
+    if (set.hasBars) {
+        set.barPen = object.barPen();
+        set.barBrush = object.barBrush();
+        double w = 0.0;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const VelPlotPoint *point = points.at(i);
+            if (point->barWidth() != 0.0)
+                w = point->barWidth();
+            else if (i + 1 < points.size())
+                w = points.at(i + 1)->x() - point->x();
+            const QPointF a = widget.mapToWidget(QPointF(point->x() - w / 2, 0.0));
+            const QPointF b = widget.mapToWidget(QPointF(point->x() + w / 2, point->y()));
+            set.bars.push_back(QRectF(a, QSizeF(b.x() - a.x(), b.y() - a.y())).normalized());
+        }
+    }
+
+    set.hasLines = types & VelPlotObject::Lines;
+    if (set.hasLines) {
+        set.linePen = object.linePen();
+        for (qsizetype i = 1; i < points.size(); ++i)
+            set.segments.emplace_back(widget.mapToWidget(points.at(i - 1)->position()),
+                                      widget.mapToWidget(points.at(i)->position()));
+    }
+
+    // Points whose rounded position falls outside the plot area get no symbol and no label.
+    const QRect area = widget.pixRect();
+    const auto visible = [&](const QPointF &p) { return area.contains(p.toPoint()); };
+
+    if (types & VelPlotObject::Points) {
+        set.pen = object.pen();
+        set.brush = object.brush();
+        set.style = object.pointStyle();
+        const double s = object.size();
+        for (const VelPlotPoint *point : points) {
+            const QPointF c = widget.mapToWidget(point->position());
+            if (!visible(c))
+                continue;
+            set.squares.emplace_back(c.x() - s, c.y() - s, 2 * s, 2 * s);
+            switch (set.style) {
+            case VelPlotObject::Letter: set.letters.push_back(firstCharacter(point->label())); break;
+            case VelPlotObject::Triangle: appendVertices(set.vertices, c, s, TriangleVertices); break;
+            case VelPlotObject::Pentagon: appendVertices(set.vertices, c, s, PentagonVertices); break;
+            case VelPlotObject::Hexagon: appendVertices(set.vertices, c, s, HexagonVertices); break;
+            case VelPlotObject::Star: appendVertices(set.vertices, c, s, StarVertices); break;
+            case VelPlotObject::Asterisk:
+                for (const Offset &end : AsteriskEnds)
+                    set.spokes.emplace_back(c, vertex(c, s, end));
+                break;
+            default: break;
+            }
+        }
+        switch (set.style) {
+        case VelPlotObject::Triangle: set.verticesPerSymbol = std::size(TriangleVertices); break;
+        case VelPlotObject::Pentagon: set.verticesPerSymbol = std::size(PentagonVertices); break;
+        case VelPlotObject::Hexagon: set.verticesPerSymbol = std::size(HexagonVertices); break;
+        case VelPlotObject::Star: set.verticesPerSymbol = std::size(StarVertices); break;
+        default: break;
+        }
+    }
+
+    // Labels drawn with no pen leave no pixel, so a floor need not draw them.
+    set.labelPen = object.labelPen();
+    if (set.labelPen.style() != Qt::NoPen) {
+        const QFontMetricsF metrics(m_font);
+        for (const VelPlotPoint *point : points) {
+            const QPointF p = widget.mapToWidget(point->position());
+            const QString label = point->label();
+            if (label.isEmpty() || !visible(p))
+                continue;
+            set.labels.push_back({ metrics.boundingRect(QRectF(p.x(), p.y(), 1.0, 1.0),
+                                                        LabelFlags, label),
+                                   LabelFlags, label });
+        }
+    }
+    m_dataSets.push_back(std::move(set));
+}
+
+void FloorPicture::readAxes(const VelPlotWidget &widget)
+{
+    const QRectF data = widget.dataRect();
+    const int w = widget.pixRect().width();
+    const int h = widget.pixRect().height();
+
+    m_grid = widget.isGridShown();
+    m_gridColor = widget.gridColor();
+    if (m_grid) {
+        for (double x : widget.axis(VelPlotWidget::BottomAxis)->majorTickMarks())
+            m_gridLines.emplace_back(tickX(x, data, w), 0, tickX(x, data, w), h);
+        for (double y : widget.axis(VelPlotWidget::LeftAxis)->majorTickMarks())
+            m_gridLines.emplace_back(0, tickY(y, data, h), w, tickY(y, data, h));
+    }
+
+    m_foreground = widget.foregroundColor();
+    m_axisFont = axisFont(m_font);
+    const QRectF s = widget.secondaryDataRect();
+    const QRectF secondary = s.width() > 0.0 && s.height() > 0.0 ? s : data;
+
+    for (const VelPlotWidget::Axis type : { VelPlotWidget::BottomAxis, VelPlotWidget::LeftAxis,
+                                            VelPlotWidget::TopAxis, VelPlotWidget::RightAxis }) {
+        const VelPlotAxis *a = widget.axis(type);
+        if (!a->isVisible())
+            continue;
+        const bool horizontal = type == VelPlotWidget::BottomAxis || type == VelPlotWidget::TopAxis;
+        const bool primary = type == VelPlotWidget::BottomAxis || type == VelPlotWidget::LeftAxis;
+        const QRectF &range = primary ? data : secondary;
+        switch (type) {
+        case VelPlotWidget::BottomAxis: m_axisLines.emplace_back(0, h, w, h); break;
+        case VelPlotWidget::LeftAxis: m_axisLines.emplace_back(0, 0, 0, h); break;
+        case VelPlotWidget::TopAxis: m_axisLines.emplace_back(0, 0, w, 0); break;
+        case VelPlotWidget::RightAxis: m_axisLines.emplace_back(w, 0, w, h); break;
+        }
+        const auto position = [&](double value, double &at) {
+            at = horizontal ? tickX(value, range, w) : tickY(value, range, h);
+            return at > 0.0 && at < (horizontal ? w : h);
+        };
+        const auto tick = [&](double at, double length) {
+            switch (type) {
+            case VelPlotWidget::BottomAxis: return QLineF(at, h, at, h - length);
+            case VelPlotWidget::LeftAxis: return QLineF(0, at, length, at);
+            case VelPlotWidget::TopAxis: return QLineF(at, 0, at, length);
+            case VelPlotWidget::RightAxis: break;
+            }
+            return QLineF(w, at, w - length, at);
+        };
+        const int labelFlags = type == VelPlotWidget::LeftAxis ? Qt::AlignRight | Qt::AlignVCenter
+                : type == VelPlotWidget::RightAxis             ? Qt::AlignLeft | Qt::AlignVCenter
+                                                               : Qt::AlignCenter;
+        double at;
+        for (double value : a->majorTickMarks()) {
+            if (!position(value, at))
+                continue;
+            m_ticks.push_back(tick(at, 10.0));
+            if (!a->areTickLabelsShown())
+                continue;
+            const int whole = int(at);
+            QRect rect;
+            switch (type) {
+            case VelPlotWidget::BottomAxis: rect = QRect(whole - 10, h + 10, 20, 10); break;
+            case VelPlotWidget::LeftAxis: rect = QRect(-24, whole - 4, 20, 8); break;
+            case VelPlotWidget::TopAxis: rect = QRect(whole - 10, -10, 20, 10); break;
+            case VelPlotWidget::RightAxis: rect = QRect(w + 4, whole - 4, 20, 8); break;
+            }
+            m_axisTexts.push_back({ rect, labelFlags | Qt::TextDontClip, a->tickLabel(value), false, {} });
+        }
+        for (double value : a->minorTickMarks()) {
+            if (position(value, at))
+                m_ticks.push_back(tick(at, 4.0));
+        }
+
+        const QString title = a->label();
+        if (title.isEmpty())
+            continue;
+        if (horizontal) {
+            m_axisTexts.push_back({ type == VelPlotWidget::BottomAxis ? QRect(0, h + 40, w, 20)
+                                                                     : QRect(0, -60, w, 20),
+                                    Qt::AlignCenter, title, false, {} });
+        } else {
+            m_axisTexts.push_back({ QRect(0, 0, h, 20), Qt::AlignCenter, title, true,
+                                    QPoint(type == VelPlotWidget::LeftAxis ? -60 : w + 40, h) });
+        }
+    }
+}
+
+void FloorPicture::paint(QImage &image, FloorCalls calls) const
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, m_antialiasing);
+    painter.fillRect(image.rect(), m_background);
+    painter.translate(m_origin);
+    painter.setClipRect(m_clip);
+    painter.setFont(m_font);
+    for (const DataSet &set : m_dataSets)
+        paintDataSet(painter, set, calls);
+    painter.setClipping(false);
+    paintAxes(painter);
+}
+
+void FloorPicture::paintDataSet(QPainter &painter, const DataSet &set, FloorCalls calls) const
+{
+    if (set.hasBars) {
+        painter.setPen(set.barPen);
+        painter.setBrush(set.barBrush);
+        if (calls == FloorCalls::Batched) {
+            painter.drawRects(set.bars.data(), int(set.bars.size()));
+        } else {
+            for (const QRectF &bar : set.bars)
+                painter.drawRect(bar);
+        }
+    }
+    if (set.hasLines) {
+        painter.setPen(set.linePen);
+        if (calls == FloorCalls::Batched) {
+            painter.drawLines(set.segments.data(), int(set.segments.size()));
+        } else {
+            for (const QLineF &segment : set.segments)
+                painter.drawLine(segment);
+        }
+    }
+    if (!set.squares.empty())
+        paintSymbols(painter, set, calls);
+    if (!set.labels.empty()) {
+        painter.setPen(set.labelPen);
+        for (const Text &label : set.labels)
+            painter.drawText(label.rect, label.flags, label.text);
+    }
+}
+
+void FloorPicture::paintSymbols(QPainter &painter, const DataSet &set, FloorCalls calls) const
+{
+    painter.setPen(set.pen);
+    painter.setBrush(set.brush);
+    const int count = int(set.squares.size());
+    switch (set.style) {
+    case VelPlotObject::Circle:
+        for (const QRectF &square : set.squares)
+            painter.drawEllipse(square);
+        break;
+    case VelPlotObject::Letter:
+        for (int i = 0; i < count; ++i)
+            painter.drawText(set.squares[i], Qt::AlignCenter, set.letters[i]);
+        break;
+    case VelPlotObject::Square:
+        if (calls == FloorCalls::Batched) {
+            painter.drawRects(set.squares.data(), count);
+        } else {
+            for (const QRectF &square : set.squares)
+                painter.drawRect(square);
+        }
+        break;
+    case VelPlotObject::Triangle:
+    case VelPlotObject::Pentagon:
+    case VelPlotObject::Hexagon:
+    case VelPlotObject::Star:
+        for (int i = 0; i < count; ++i)
+            painter.drawPolygon(set.vertices.data() + i * set.verticesPerSymbol,
+                                set.verticesPerSymbol, Qt::OddEvenFill);
+        break;
+    case VelPlotObject::Asterisk:
+        if (calls == FloorCalls::Batched) {
+            painter.drawLines(set.spokes.data(), int(set.spokes.size()));
+        } else {
+            for (const QLineF &spoke : set.spokes)
+                painter.drawLine(spoke);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void FloorPicture::paintAxes(QPainter &painter) const
+{
+    if (m_grid) {
+        painter.setPen(m_gridColor);
+        painter.drawLines(m_gridLines.data(), int(m_gridLines.size()));
+    }
+    painter.setPen(m_foreground);
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(m_axisFont);
+    // All in one colour and without antialiasing by default, so lines and texts
+    // may come in two batches; the texts keep their order among themselves.
+    painter.drawLines(m_axisLines.data(), int(m_axisLines.size()));
+    painter.drawLines(m_ticks.data(), int(m_ticks.size()));
+    for (const AxisText &text : m_axisTexts) {
+        if (!text.turned) {
+            painter.drawText(text.rect, text.flags, text.text);
+            continue;
+        }
+        painter.save();
+        painter.translate(text.turnOrigin);
+        painter.rotate(-90.0);
+        painter.drawText(text.rect, text.flags, text.text);
+        painter.restore();
+    }
+}
+
+PlotScene::PlotScene(const std::function<void(VelPlotWidget &)> &populate)
+    : m_widget(std::make_unique<VelPlotWidget>()),
+      m_image(Width, Height, QImage::Format_ARGB32_Premultiplied)
+{
+    m_widget->resize(Width, Height);
+    populate(*m_widget);
+    m_widget->show();
+    QCoreApplication::processEvents();
+    // The plot area as the next paint will see it, paddings of the populated axes included.
+    m_widget->setPixRect();
+    m_floor = std::make_unique<FloorPicture>(*m_widget);
+    clearImage();
+}
+
+PlotScene::~PlotScene() = default;
+
+void PlotScene::renderWidget()
+{
+    m_widget->render(&m_image);
+}
+
+void PlotScene::paintFloor(FloorCalls calls)
+{
+    m_floor->paint(m_image, calls);
+}
+
+void PlotScene::clearImage()
+{
+    m_image.fill(Qt::magenta);
+}
+
+ImageDifference compareImages(const QImage &expected, const QImage &actual)
+{
+    ImageDifference difference;
+    if (expected.size() != actual.size() || expected.format() != actual.format()) {
+        difference.pixels = qMax(expected.width() * expected.height(), 1);
+        difference.bounds = expected.rect() | actual.rect();
+        return difference;
+    }
+    for (int y = 0; y < expected.height(); ++y) {
+        const auto *e = reinterpret_cast<const QRgb *>(expected.constScanLine(y));
+        const auto *a = reinterpret_cast<const QRgb *>(actual.constScanLine(y));
+        for (int x = 0; x < expected.width(); ++x) {
+            if (e[x] == a[x])
+                continue;
+            if (difference.pixels++ == 0) {
+                difference.first = QPoint(x, y);
+                difference.expected = e[x];
+                difference.actual = a[x];
+            }
+            difference.bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return difference;
+}
