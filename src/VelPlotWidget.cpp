@@ -34,8 +34,12 @@ void normaliseLimits(double a, double b, double &low, double &high)
 {
     low = a > b ? b : a;
     high = a > b ? a : b;
-    if (high == low)
+    if (high == low) {
         high = low + 1.0;
+        // From 2^53 on, adding 1 changes nothing; the next double up still gives a span.
+        if (high == low)
+            high = std::nextafter(low, std::numeric_limits<double>::infinity());
+    }
 }
 
 QRectF normalisedRect(double x1, double x2, double y1, double y2)
@@ -731,7 +735,9 @@ void VelPlotWidget::paintEvent(QPaintEvent *e)
     painter.fillRect(rect(), d->backgroundColor);
     // Pixel centres: a 1-pixel line at a whole coordinate covers exactly one pixel row.
     const QRect contents = contentsRect();
-    painter.translate(contents.left() + leftPadding() + 0.5, contents.top() + topPadding() + 0.5);
+    // In double: a padding near INT_MAX plus a frame overflows int.
+    painter.translate(double(contents.left()) + leftPadding() + 0.5,
+                      double(contents.top()) + topPadding() + 0.5);
     setPixRect();
     // The plot area's pixels are centred on whole coordinates here, so its clip starts
     // half a pixel before them; pixRect itself would round to one pixel further on. An

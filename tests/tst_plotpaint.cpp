@@ -7,6 +7,7 @@
 #include <QtTest/QtTest>
 
 #include <functional>
+#include <limits>
 
 class tst_PlotPaint : public QObject
 {
@@ -34,6 +35,7 @@ private slots:
     void axisFontIsTwoSmaller_data();
     void axisFontIsTwoSmaller();
     void emptyPlotAreaDrawsOnlyAxisLines();
+    void hugePaddingBesideAFrame();
 };
 
 namespace {
@@ -583,6 +585,25 @@ void tst_PlotPaint::emptyPlotAreaDrawsOnlyAxisLines()
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             QVERIFY(!is(image, x, y, Qt::red));
+}
+
+
+// The plot area's origin is the frame's width plus the padding: near INT_MAX that sum
+// must not overflow.
+void tst_PlotPaint::hugePaddingBesideAFrame()
+{
+    VelPlotWidget w;
+    w.setFrameStyle(QFrame::Box | QFrame::Plain);
+    w.setLeftPadding(std::numeric_limits<int>::max());
+    w.setTopPadding(std::numeric_limits<int>::max());
+    w.resize(100, 100);
+    auto *line = new VelPlotObject(Qt::red, VelPlotObject::Lines);
+    line->addPoint(0, 0);
+    line->addPoint(1, 1);
+    w.addPlotObject(line);
+    const QImage image = render(w);
+    QCOMPARE(image.pixelColor(50, 50), QColor(Background)); // no data beyond the paddings
+    QVERIFY(w.pixRect().isEmpty());
 }
 
 QTEST_MAIN(tst_PlotPaint)

@@ -6,6 +6,7 @@
 
 #include <QtTest/QtTest>
 
+#include <cmath>
 #include <functional>
 
 using WidgetAction = std::function<void(VelPlotWidget *)>;
@@ -128,6 +129,10 @@ void tst_PlotWidget::limits_data()
     QTest::newRow("equal limits widen to a span of 1") << QList<double> { 5, 5, 2, 2 } << QRectF(5, 2, 1, 1);
     QTest::newRow("reversed limits are swapped") << QList<double> { 10, 0, 3, -3 } << QRectF(0, -3, 10, 6);
     QTest::newRow("x and y independent") << QList<double> { -1, -1, 7, 2 } << QRectF(-1, 2, 1, 5);
+    // There 1 is below the precision, so the span is the step to the next double.
+    QTest::newRow("equal limits beyond 2^53 still get a span")
+            << QList<double> { 1e17, 1e17, -1e300, -1e300 }
+            << QRectF(1e17, -1e300, 16, std::nextafter(-1e300, 0.0) + 1e300);
 }
 
 void tst_PlotWidget::limits()
@@ -169,6 +174,10 @@ void tst_PlotWidget::secondaryLimits()
 
 void tst_PlotWidget::zeroSecondaryLimitsCountAsSet()
 {
+    VelPlotWidget huge;
+    huge.setSecondaryLimits(1e17, 1e17, 1e17, 1e17);
+    QCOMPARE(huge.secondaryDataRect(), QRectF(1e17, 1e17, 16, 16));
+
     VelPlotWidget w;
     w.setSecondaryLimits(0, 0, 0, 0);
     QCOMPARE(w.secondaryDataRect(), QRectF(0, 0, 1, 1));
