@@ -3,7 +3,10 @@
 # or runs the test suite.
 #   ./build.sh gallery           optimised build, then the gallery rendered into a PNG
 #   ./build.sh test              optimised build with debug information, then every test
-#   ./build.sh test --sanitize   the same, then again as a debug build with ASan and UBSan
+#   ./build.sh test --sanitize   the same, then again built by clang with ASan, UBSan and
+#                                LeakSanitizer, stopping at the first report
+#   ./build.sh test --fuzz[=SECONDS]
+#                                the same, then the fuzzer for SECONDS (60) on the seeds
 #   ./build.sh bench [--benchmark_filter=...]
 #                                optimised build, then the benchmarks and their table
 set -euo pipefail
@@ -14,7 +17,7 @@ packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins qt6-svg-
           qt6-tools-dev libqt6opengl6-dev fonts-dejavu-core)
 
 usage() {
-    echo "usage: $0 gallery | $0 test [--sanitize] | $0 bench [--benchmark_OPTION...]" >&2
+    echo "usage: $0 gallery | $0 test [--sanitize] [--fuzz[=SECONDS]] | $0 bench [--benchmark_OPTION...]" >&2
     exit 2
 }
 
@@ -55,13 +58,34 @@ build_and_test() {
     ctest --test-dir "$1" --output-on-failure -j "$(nproc)"
 }
 
+# Builds the fuzzer and runs it on a copy of the seeds: an input that takes 5 seconds
+# counts as a hang, and any crash, hang, leak or sanitizer report fails the run.
+fuzz() {
+    cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build/fuzz
+    with_runtime_dir
+    local work=build/fuzz/corpus
+    rm -rf "$work" build/fuzz/artifacts
+    mkdir -p "$work" build/fuzz/artifacts
+    build/fuzz/velplot-fuzz -max_total_time="$1" -timeout=5 -rss_limit_mb=4096 \
+        -detect_leaks=1 -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ \
+        "$work" tests/fuzz/corpus
+}
+
 command=${1:-}
 shift || true
 sanitize=false
+fuzz_seconds=0
 bench_args=()
 for arg in "$@"; do
     case $command:$arg in
         test:--sanitize) sanitize=true ;;
+        test:--fuzz) fuzz_seconds=60 ;;
+        test:--fuzz=*)
+            fuzz_seconds=${arg#--fuzz=}
+            [[ $fuzz_seconds =~ ^[1-9][0-9]{0,5}$ ]] || usage
+            ;;
         bench:--benchmark_*) bench_args+=("$arg") ;;
         *) usage ;;
     esac
@@ -78,8 +102,17 @@ case $command in
     test)
         require_packages "${packages[@]}"
         build_and_test build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        if $sanitize || ((fuzz_seconds > 0)); then
+            require_packages clang libclang-rt-14-dev
+        fi
         if $sanitize; then
-            build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVELPLOT_SANITIZE=ON
+            export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
+            export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+            build_and_test build/asan -DCMAKE_CXX_COMPILER=clang++ \
+                -DCMAKE_BUILD_TYPE=Debug -DVELPLOT_SANITIZE=ON
+        fi
+        if ((fuzz_seconds > 0)); then
+            fuzz "$fuzz_seconds"
         fi
         ;;
     bench)
