@@ -145,6 +145,7 @@ public:
     void collectSegments(const VelPlotPixels::Mapping &mapping, const QRectF &reach,
                          std::vector<QLineF> &into) const;
     void drawLines(QPainter *painter, VelPlotWidget *widget, const VelPlotPixels::Mapping &mapping);
+    void drawPoints(QPainter *painter, VelPlotWidget *widget, const VelPlotPixels::Mapping &mapping);
 
     VelPlotObject *q;
     QList<VelPlotPoint *> points;
@@ -178,36 +179,84 @@ void VelPlotObject::Private::collectSegments(const VelPlotPixels::Mapping &mappi
     }
 }
 
+namespace {
+
+// Runs mark on a thread of its own while draw runs here, for data sets large enough to
+// pay for the thread, and otherwise, or without a thread to be had, after drawing. The
+// marks only add up, in any order, and nothing reads the mask before this returns.
+template<typename Mark, typename Draw>
+void markWhileDrawing(qsizetype count, const Mark &mark, const Draw &draw)
+{
+    std::thread marker;
+    if (count > qsizetype(ParallelMarking) && std::thread::hardware_concurrency() > 1) {
+        try {
+            marker = std::thread(mark);
+        } catch (const std::system_error &) {
+            // marked below instead
+        }
+    }
+    draw();
+    if (marker.joinable())
+        marker.join();
+    else
+        mark();
+}
+
+} // namespace
+
+void VelPlotObject::Private::drawPoints(QPainter *painter, VelPlotWidget *widget,
+                                        const VelPlotPixels::Mapping &mapping)
+{
+    const QRect area = widget->pixRect();
+    const double s = size;
+    const auto square = [s](const QPointF &centre) {
+        return QRectF(centre.x() - s, centre.y() - s, 2 * s, 2 * s);
+    };
+    const auto mark = [&] {
+        for (const VelPlotPoint *point : std::as_const(points)) {
+            const QPointF centre = mapping.map(point->position());
+            if (VelPlotPixels::containsRounded(area, centre))
+                widget->maskRect(square(centre), 2.0f);
+        }
+    };
+    const auto draw = [&] {
+        bool penSet = false;
+        for (const VelPlotPoint *point : std::as_const(points)) {
+            const QPointF centre = mapping.map(point->position());
+            if (!VelPlotPixels::containsRounded(area, centre))
+                continue;
+            // Set at the first visible point: with none, the painter keeps the bar pass's brush.
+            if (!penSet) {
+                painter->setPen(pen);
+                painter->setBrush(brush);
+                penSet = true;
+            }
+            drawSymbol(painter, pointStyle, centre, s, square(centre), point);
+        }
+    };
+    markWhileDrawing(points.size(), mark, draw);
+}
+
 void VelPlotObject::Private::drawLines(QPainter *painter, VelPlotWidget *widget,
                                        const VelPlotPixels::Mapping &mapping)
 {
     const QRectF reach = lineReach(painter, widget->pixRect());
     // Marking costs about as much as drawing, and the two touch different images, so a
     // long line is mapped and marked on a second thread while this one maps and draws.
-    // Marks only add up, in any order, and nothing reads the mask before the join.
     const auto mark = [this, widget, &mapping, &reach] {
         collectSegments(mapping, reach, markedSegments);
         widget->maskAlongLines(markedSegments.data(), markedSegments.size(), 1.0f);
     };
-    std::thread marker;
-    if (points.size() > qsizetype(ParallelMarking) && std::thread::hardware_concurrency() > 1) {
-        try {
-            marker = std::thread(mark);
-        } catch (const std::system_error &) {
-            // No thread to be had: mark after drawing instead.
+    const auto draw = [this, painter, &mapping, &reach] {
+        collectSegments(mapping, reach, segments);
+        if (drawsLinesAlike(painter)) {
+            painter->drawLines(segments.data(), int(std::min<size_t>(segments.size(), INT_MAX)));
+        } else {
+            for (const QLineF &segment : segments)
+                painter->drawLine(segment);
         }
-    }
-    collectSegments(mapping, reach, segments);
-    if (drawsLinesAlike(painter)) {
-        painter->drawLines(segments.data(), int(std::min<size_t>(segments.size(), INT_MAX)));
-    } else {
-        for (const QLineF &segment : segments)
-            painter->drawLine(segment);
-    }
-    if (marker.joinable())
-        marker.join();
-    else
-        widget->maskAlongLines(segments.data(), segments.size(), 1.0f);
+    };
+    markWhileDrawing(points.size(), mark, draw);
 }
 
 VelPlotObject::VelPlotObject(const QColor &color, PlotTypes otype, double size, PointStyle ps)
@@ -387,6 +436,10 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
             const QPointF a = mapping.map(point->x() - w / 2, 0.0);
             const QPointF b = mapping.map(point->x() + w / 2, point->y());
             const QRectF bar = QRectF(a, QSizeF(b.x() - a.x(), b.y() - a.y())).normalized();
+            // A bar with a NaN edge has no shape; antialiased, Qt takes seconds over one.
+            if (std::isnan(bar.x()) || std::isnan(bar.y()) || std::isnan(bar.width())
+                || std::isnan(bar.height()))
+                continue;
             painter->drawRect(bar);
             widget->maskRect(bar, 0.25f);
         }
@@ -397,24 +450,8 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
         d->drawLines(painter, widget, mapping);
     }
 
-    if (d->plotTypes & Points) {
-        const double s = d->size;
-        bool penSet = false;
-        for (const VelPlotPoint *point : points) {
-            const QPointF centre = mapping.map(point->position());
-            if (!VelPlotPixels::containsRounded(area, centre))
-                continue;
-            const QRectF square(centre.x() - s, centre.y() - s, 2 * s, 2 * s);
-            widget->maskRect(square, 2.0f);
-            // Set at the first visible point: with none, the painter keeps the bar pass's brush.
-            if (!penSet) {
-                painter->setPen(d->pen);
-                painter->setBrush(d->brush);
-                penSet = true;
-            }
-            drawSymbol(painter, d->pointStyle, centre, s, square, point);
-        }
-    }
+    if (d->plotTypes & Points)
+        d->drawPoints(painter, widget, mapping);
 
     painter->setPen(d->labelPen);
     for (VelPlotPoint *point : points) {

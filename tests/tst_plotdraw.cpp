@@ -5,6 +5,8 @@
 
 #include <QtTest/QtTest>
 
+#include <memory>
+
 class tst_PlotDraw : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,7 @@ private slots:
     void linesJoinPointsInListOrder();
     void longLinesDrawAsSegmentBySegment_data();
     void longLinesDrawAsSegmentBySegment();
+    void manySymbolsDrawAsOneByOne();
     void symbolShapes_data();
     void symbolShapes();
     void letterDrawsTheFirstWholeCharacter_data();
@@ -26,6 +29,7 @@ private slots:
     void labelsArePlacedWhateverTheFlags_data();
     void labelsArePlacedWhateverTheFlags();
     void nonFiniteValuesDrawQuietly();
+    void barWithANaNEdgeIsLeftOut();
 };
 
 namespace {
@@ -270,6 +274,39 @@ void tst_PlotDraw::longLinesDrawAsSegmentBySegment()
     QVERIFY(drawn == expected);
 }
 
+// Symbols of a large data set are marked on another thread while drawn; mask and pixels
+// are those of the same points drawn one data set each.
+void tst_PlotDraw::manySymbolsDrawAsOneByOne()
+{
+    const auto symbols = [] {
+        auto *o = new VelPlotObject(Qt::white, VelPlotObject::Points, 2.5, VelPlotObject::Square);
+        o->setPen(QPen(SymbolColour));
+        o->setBrush(QColor(0, 0, 255, 120));
+        return o;
+    };
+    const std::unique_ptr<VelPlotObject> many(symbols());
+    QList<VelPlotObject *> singles;
+    for (int i = 0; i < 3000; ++i) {
+        const QPointF p((i * 37) % 110 - 5.0 + (i % 7) / 7.0, (i * 53) % 108 - 4.0 + (i % 3) / 3.0);
+        many->addPoint(p);
+        singles.append(symbols());
+        singles.constLast()->addPoint(p);
+    }
+
+    TestPlot plot(100, 100);
+    TestPlot reference(100, 100);
+    PlotCanvas drawn(plot);
+    PlotCanvas expected(reference);
+    many->draw(&drawn.painter, &plot);
+    for (VelPlotObject *single : std::as_const(singles))
+        single->draw(&expected.painter, &reference);
+    qDeleteAll(singles);
+
+    QVERIFY(reference.redSum() > 50000);
+    QVERIFY(plot.plotMask() == reference.plotMask());
+    QVERIFY(drawn.finish() == expected.finish());
+}
+
 void tst_PlotDraw::symbolShapes_data()
 {
     QTest::addColumn<int>("style");
@@ -451,10 +488,12 @@ void tst_PlotDraw::nonFiniteValuesDrawQuietly()
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    for (bool antialiased : { false, true })
     for (double size : { 4.0, nan, inf, 1e300, -3.0 }) {
         for (int style = VelPlotObject::NoPoints; style <= VelPlotObject::Star; ++style) {
             TestPlot plot(60, 40);
             PlotCanvas canvas(plot);
+            canvas.painter.setRenderHint(QPainter::Antialiasing, antialiased);
             VelPlotObject object(Qt::white, allTypes(), size, VelPlotObject::PointStyle(style));
             object.addPoint(30, 20, "centre");
             object.addPoint(nan, 10, "nan", nan);
@@ -466,6 +505,25 @@ void tst_PlotDraw::nonFiniteValuesDrawQuietly()
             QVERIFY(plot.redSum() > 0);
         }
     }
+}
+
+// Antialiased at a device pixel ratio, Qt spends most of a second on one bar with a NaN
+// edge, so that a few of them hung the paint; such a bar has no shape to draw.
+void tst_PlotDraw::barWithANaNEdgeIsLeftOut()
+{
+    VelPlotWidget plot;
+    plot.resize(200, 150);
+    plot.setAntialiasing(true);
+    auto *bars = new VelPlotObject(Qt::white, VelPlotObject::Bars);
+    for (int i = 0; i < 40; ++i)
+        bars->addPoint(0.5, std::numeric_limits<double>::quiet_NaN(), QString(), 0.2);
+    bars->addPoint(0.5, 0.5, QString(), 0.2);
+    plot.addPlotObject(bars);
+    QImage image(plot.size() * 1.25, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1.25);
+    image.fill(Qt::black);
+    plot.render(&image);
+    QCOMPARE(image.pixelColor(125, 125), QColor(Qt::white)); // the finite bar is drawn
 }
 
 QTEST_MAIN(tst_PlotDraw)

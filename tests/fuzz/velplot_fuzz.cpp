@@ -563,6 +563,25 @@ private:
         return qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
     }
     qint64 plotArea() const { return area(plot->pixRect().size()); }
+    // What one paint marks and fills at most: the whole widget a few times, and every
+    // symbol's square and every bar, each at most the plot area. Huge symbols on
+    // thousands of points are slow by sheer size, not a hang.
+    qint64 paintArea() const
+    {
+        qint64 pixels = 3 * area(plot->size());
+        const qint64 plotPixels = std::max<qint64>(plotArea(), 1);
+        for (const VelPlotObject *o : plot->plotObjects()) {
+            const double side = 2.0 * std::abs(o->size()) + 2.0;
+            const qint64 symbol = side < 65536.0 ? std::min(plotPixels, qint64(side * side)) : plotPixels;
+            qint64 each = 0;
+            if (o->plotTypes() & VelPlotObject::Points)
+                each += symbol;
+            if (o->plotTypes() & VelPlotObject::Bars)
+                each += plotPixels;
+            pixels += each * o->points().size();
+        }
+        return pixels;
+    }
 
     void checkPaddings() const
     {
@@ -810,11 +829,11 @@ void Session::step(Op op)
     case Op::ShowHide:
         if (!in.flag())
             plot->hide();
-        else if (mayWork(area(plot->size())))
+        else if (mayWork(paintArea()))
             plot->show();
         break;
     case Op::ProcessEvents:
-        if (mayWork(plot->isVisible() ? 2 * area(plot->size()) : 0)) {
+        if (mayWork(plot->isVisible() ? paintArea() : 0)) {
             QCoreApplication::processEvents();
             checkPlotObjects();
         }
@@ -1221,7 +1240,7 @@ void Session::render()
     const double ratio = ratios[in.byte() % std::size(ratios)];
     const QPoint offset { int(in.byte() % 32) - 16, int(in.byte() % 32) - 16 };
     const auto flags = QWidget::RenderFlags::fromInt(in.byte() % 4);
-    if (plot->width() <= 0 || plot->height() <= 0 || !mayWork(3 * area(plot->size())))
+    if (plot->width() <= 0 || plot->height() <= 0 || !mayWork(paintArea()))
         return;
     // The image is never larger than the widget, so the cap on sizes bounds it too.
     QImage image(whole ? plot->size() : QSize(w, h), format);
