@@ -68,7 +68,7 @@ constexpr int MaxOperations = 256;
 // Paints, masks and mask marking cost time in proportion to their pixels: an input may
 // spend this many, about four paints at the largest size, so that an input that times
 // out is slow for a reason of the library's, not by repeating an expensive operation.
-constexpr qint64 MaxPixelWork = 64'000'000;
+constexpr qint64 MaxPixelWork = 32'000'000;
 constexpr int MaxObjects = 64;
 constexpr int MaxPoints = 5000;
 
@@ -569,7 +569,8 @@ private:
     qint64 paintArea() const
     {
         qint64 pixels = 3 * area(plot->size());
-        const qint64 plotPixels = std::max<qint64>(plotArea(), 1);
+        // The paint lays out the plot area afresh, at most the widget.
+        const qint64 plotPixels = std::max<qint64>(area(plot->size()), 1);
         for (const VelPlotObject *o : plot->plotObjects()) {
             const double side = 2.0 * std::abs(o->size()) + 2.0;
             const qint64 symbol = side < 65536.0 ? std::min(plotPixels, qint64(side * side)) : plotPixels;
@@ -579,6 +580,15 @@ private:
             if (o->plotTypes() & VelPlotObject::Bars)
                 each += plotPixels;
             pixels += each * o->points().size();
+            // A label's search sums the mask under it for a few dozen rectangles.
+            for (const VelPlotPoint *p : o->points()) {
+                const QString label = p->label();
+                if (!label.isEmpty()) {
+                    const qint64 lines = label.count(QLatin1Char('\n')) + 1;
+                    const qint64 text = std::min(plotPixels, 10 * label.size() * 16 * lines);
+                    pixels += 32 * text;
+                }
+            }
         }
         return pixels;
     }
