@@ -125,19 +125,29 @@ void markLine(const MaskTarget &target, const QPointF &from, const QPointF &to,
     // the coordinate itself is above -1 and below the far edge plus 1; checked that way,
     // the truncation is the int conversion.
     const double minorEnd = (byRows ? area.right() : area.bottom()) + 1.0;
+    // In runs of a fixed length, the minor coordinates first, then the marks: the first
+    // loop has no stores in it and is vectorised.
     const auto walk = [&](auto minorAt, auto amountAt) {
-        for (int i = int(first); i <= int(last); ++i) {
-            const double minor = minorAt(i);
-            if (!(minor > -1.0 && minor < minorEnd))
-                continue;
-            const int x = byRows ? int(minor) : i;
-            const int y = byRows ? i : int(minor);
-            addToRed(reinterpret_cast<QRgb *>(target.bits + y * target.stride)[x], amountAt(x, y));
+        constexpr int Run = 64;
+        double minors[Run];
+        for (int start = int(first); start <= int(last); start += Run) {
+            const int n = std::min(Run, int(last) - start + 1);
+            for (int k = 0; k < n; ++k)
+                minors[k] = minorAt(start + k);
+            for (int k = 0; k < n; ++k) {
+                const double minor = minors[k];
+                if (!(minor > -1.0 && minor < minorEnd))
+                    continue;
+                const int i = start + k;
+                const int x = byRows ? int(minor) : i;
+                const int y = byRows ? i : int(minor);
+                addToRed(reinterpret_cast<QRgb *>(target.bits + y * target.stride)[x], amountAt(x, y));
+            }
         }
     };
     const auto byAmount = [&](auto minorAt) {
         if (amount.isUniform())
-            walk(minorAt, [&amount](int, int) { return amount.whole; });
+            walk(minorAt, [whole = amount.whole](int, int) { return whole; });
         else
             walk(minorAt, [&amount](int x, int y) { return amount.at(x, y); });
     };
