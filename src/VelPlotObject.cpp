@@ -110,6 +110,17 @@ void drawSymbol(QPainter *painter, VelPlotObject::PointStyle style, const QPoint
     }
 }
 
+// The pen as drawn: one of no finite width strokes a hairline, since Qt can take for
+// ever dashing a path with it.
+QPen strokable(const QPen &pen)
+{
+    if (std::isfinite(pen.widthF()))
+        return pen;
+    QPen hairline = pen;
+    hairline.setWidthF(0.0);
+    return hairline;
+}
+
 // Segments from which marking on a thread of its own pays for starting the thread.
 constexpr size_t ParallelMarking = 2048;
 
@@ -227,7 +238,7 @@ void VelPlotObject::Private::drawPoints(QPainter *painter, VelPlotWidget *widget
                 continue;
             // Set at the first visible point: with none, the painter keeps the bar pass's brush.
             if (!penSet) {
-                painter->setPen(pen);
+                painter->setPen(strokable(pen));
                 painter->setBrush(brush);
                 penSet = true;
             }
@@ -422,7 +433,7 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
     const VelPlotPixels::Mapping mapping(widget->dataRect(), area);
 
     if (d->plotTypes & Bars) {
-        painter->setPen(d->barPen);
+        painter->setPen(strokable(d->barPen));
         painter->setBrush(d->barBrush);
         // A bar without a width of its own reaches to the next point; the last one
         // repeats the width of the bar before it.
@@ -446,14 +457,14 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
     }
 
     if (d->plotTypes & Lines) {
-        painter->setPen(d->linePen);
+        painter->setPen(strokable(d->linePen));
         d->drawLines(painter, widget, mapping);
     }
 
     if (d->plotTypes & Points)
         d->drawPoints(painter, widget, mapping);
 
-    painter->setPen(d->labelPen);
+    painter->setPen(strokable(d->labelPen));
     for (VelPlotPoint *point : points) {
         // Most points of a large data set have no label; placeLabel() maps the others
         // and skips those outside the plot area.

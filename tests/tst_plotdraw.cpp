@@ -508,7 +508,8 @@ void tst_PlotDraw::nonFiniteValuesDrawQuietly()
 }
 
 // Antialiased at a device pixel ratio, Qt spends most of a second on one bar with a NaN
-// edge, so that a few of them hung the paint; such a bar has no shape to draw.
+// edge, so that a few of them hung the paint; such a bar has no shape to draw. Pens of
+// no finite width draw hairlines.
 void tst_PlotDraw::barWithANaNEdgeIsLeftOut()
 {
     VelPlotWidget plot;
@@ -519,6 +520,13 @@ void tst_PlotDraw::barWithANaNEdgeIsLeftOut()
         bars->addPoint(0.5, std::numeric_limits<double>::quiet_NaN(), QString(), 0.2);
     bars->addPoint(0.5, 0.5, QString(), 0.2);
     plot.addPlotObject(bars);
+    // Dashed pens of no finite width: Qt could dash an outline with them for ever.
+    auto *dashed = new VelPlotObject(Qt::white, VelPlotObject::Bars | VelPlotObject::Lines);
+    dashed->setBarPen(QPen(QBrush(Qt::white), std::numeric_limits<double>::quiet_NaN(), Qt::DotLine));
+    dashed->setLinePen(QPen(QBrush(Qt::white), std::numeric_limits<double>::infinity(), Qt::DashLine));
+    dashed->addPoint(0.2, 0.0, QString(), 0.5);
+    dashed->addPoint(0.8, 0.3);
+    plot.addPlotObject(dashed);
     QImage image(plot.size() * 1.25, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1.25);
     image.fill(Qt::black);
