@@ -232,6 +232,9 @@ void VelPlotObject::Private::drawPoints(QPainter *painter, VelPlotWidget *widget
     };
     const auto draw = [&] {
         bool penSet = false;
+        // Asterisks' spokes go out in one drawLines() call where that paints alike.
+        bool spokesTogether = false;
+        segments.clear();
         for (const VelPlotPoint *point : std::as_const(points)) {
             const QPointF centre = mapping.map(point->position());
             if (!VelPlotPixels::containsRounded(area, centre))
@@ -241,9 +244,17 @@ void VelPlotObject::Private::drawPoints(QPainter *painter, VelPlotWidget *widget
                 painter->setPen(strokable(pen));
                 painter->setBrush(brush);
                 penSet = true;
+                spokesTogether = pointStyle == Asterisk && !std::isnan(s) && drawsLinesAlike(painter);
             }
-            drawSymbol(painter, pointStyle, centre, s, square(centre), point);
+            if (spokesTogether) {
+                for (const Offset &end : AsteriskEnds)
+                    segments.emplace_back(centre, vertex(centre, s, end));
+            } else {
+                drawSymbol(painter, pointStyle, centre, s, square(centre), point);
+            }
         }
+        if (!segments.empty())
+            painter->drawLines(segments.data(), int(std::min<size_t>(segments.size(), INT_MAX)));
     };
     markWhileDrawing(points.size(), mark, draw);
 }
