@@ -3,6 +3,7 @@
 #include <VelPlotAxis.h>
 #include <VelPlotPoint.h>
 #include <VelPlotWidget.h>
+#include <plotgeometry_p.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetricsF>
@@ -13,27 +14,7 @@
 
 namespace {
 
-using Offset = std::array<double, 2>; // a vertex, in units of the symbol size from the centre
-
-// The library's symbol shapes, vertex for vertex.
-constexpr Offset TriangleVertices[] = { { -1, 1 }, { 0, -1 }, { 1, 1 } };
-constexpr Offset PentagonVertices[] = { { 0, -1 }, { 1, -0.309 }, { 0.588, 1 }, { -0.588, 1 },
-                                        { -1, -0.309 } };
-constexpr Offset HexagonVertices[] = { { 0, 1 }, { 1, 0.5 }, { 1, -0.5 },
-                                       { 0, -1 }, { -1, -0.5 }, { -1, 0.5 } };
-constexpr Offset AsteriskEnds[] = { { 0, 1 }, { 1, 0.5 }, { 1, -0.5 },
-                                    { 0, -1 }, { -1, 0.5 }, { -1, -0.5 } };
-constexpr Offset StarVertices[] = { { 0, -1 },         { 0.2245, -0.309 }, { 1, -0.309 },
-                                    { 0.363, 0.118 },  { 0.588, 1 },       { 0, 0.382 },
-                                    { -0.588, 1 },     { -0.363, 0.118 },  { -1, -0.309 },
-                                    { -0.2245, -0.309 } };
-
-constexpr int LabelFlags = Qt::AlignCenter | Qt::TextSingleLine;
-
-QPointF vertex(const QPointF &centre, double s, const Offset &offset)
-{
-    return QPointF(centre.x() + offset[0] * s, centre.y() + offset[1] * s);
-}
+using namespace VelPlotGeometry;
 
 template<size_t N>
 void appendVertices(std::vector<QPointF> &to, const QPointF &centre, double s,
@@ -41,33 +22,6 @@ void appendVertices(std::vector<QPointF> &to, const QPointF &centre, double s,
 {
     for (const Offset &offset : offsets)
         to.push_back(vertex(centre, s, offset));
-}
-
-QString firstCharacter(const QString &label)
-{
-    const bool pair = label.size() >= 2 && label.at(0).isHighSurrogate()
-            && label.at(1).isLowSurrogate();
-    return label.left(pair ? 2 : 1);
-}
-
-// The axes' font is two points (or pixels) smaller than the painter's.
-QFont axisFont(QFont font)
-{
-    if (font.pointSizeF() > 2.0)
-        font.setPointSizeF(font.pointSizeF() - 2.0);
-    else if (font.pixelSize() > 2)
-        font.setPixelSize(font.pixelSize() - 2);
-    return font;
-}
-
-double tickX(double x, const QRectF &r, int w)
-{
-    return ((x - r.x()) * w) / r.width();
-}
-
-double tickY(double y, const QRectF &r, int h)
-{
-    return (1.0 - (y - r.y()) / r.height()) * h;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "VelPlotPoint.h"
 #include "VelPlotWidget.h"
 #include "pixelrounding_p.h"
+#include "plotgeometry_p.h"
 
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
@@ -19,24 +20,7 @@
 
 namespace {
 
-using Offset = std::array<double, 2>; // a vertex, in units of the symbol size from the centre
-
-constexpr Offset TriangleVertices[] = { { -1, 1 }, { 0, -1 }, { 1, 1 } };
-constexpr Offset PentagonVertices[] = { { 0, -1 }, { 1, -0.309 }, { 0.588, 1 }, { -0.588, 1 },
-                                        { -1, -0.309 } };
-constexpr Offset HexagonVertices[] = { { 0, 1 }, { 1, 0.5 }, { 1, -0.5 },
-                                       { 0, -1 }, { -1, -0.5 }, { -1, 0.5 } };
-constexpr Offset AsteriskEnds[] = { { 0, 1 }, { 1, 0.5 }, { 1, -0.5 },
-                                    { 0, -1 }, { -1, 0.5 }, { -1, -0.5 } };
-constexpr Offset StarVertices[] = { { 0, -1 },         { 0.2245, -0.309 }, { 1, -0.309 },
-                                    { 0.363, 0.118 },  { 0.588, 1 },       { 0, 0.382 },
-                                    { -0.588, 1 },     { -0.363, 0.118 },  { -1, -0.309 },
-                                    { -0.2245, -0.309 } };
-
-QPointF vertex(const QPointF &centre, double s, const Offset &offset)
-{
-    return QPointF(centre.x() + offset[0] * s, centre.y() + offset[1] * s);
-}
+using namespace VelPlotGeometry;
 
 template<size_t N>
 void drawPolygon(QPainter *painter, const QPointF &centre, double s, const Offset (&offsets)[N])
@@ -45,14 +29,6 @@ void drawPolygon(QPainter *painter, const QPointF &centre, double s, const Offse
     for (size_t i = 0; i < N; ++i)
         vertices[i] = vertex(centre, s, offsets[i]);
     painter->drawPolygon(vertices.data(), int(N), Qt::OddEvenFill);
-}
-
-// The label's first whole character: a surrogate pair is one character, not two.
-QString firstCharacter(const QString &label)
-{
-    const bool pair = label.size() >= 2 && label.at(0).isHighSurrogate()
-            && label.at(1).isLowSurrogate();
-    return label.left(pair ? 2 : 1);
 }
 
 // Whether one drawLines() call paints exactly what one drawLine() per segment paints:
@@ -192,16 +168,17 @@ void VelPlotObject::Private::collectSegments(const VelPlotPixels::Mapping &mappi
 
 namespace {
 
-// Runs mark on a thread of its own while draw runs here, for data sets large enough to
-// pay for the thread, and otherwise, or without a thread to be had, after drawing. The
-// marks only add up, in any order, and nothing reads the mask before this returns.
+// Runs mark(true) on a thread of its own while draw runs here, for data sets large enough
+// to pay for the thread, and otherwise, or without a thread to be had, mark(false) after
+// drawing. The marks only add up, in any order, and nothing reads the mask before this
+// returns.
 template<typename Mark, typename Draw>
 void markWhileDrawing(qsizetype count, const Mark &mark, const Draw &draw)
 {
     std::thread marker;
     if (count > qsizetype(ParallelMarking) && std::thread::hardware_concurrency() > 1) {
         try {
-            marker = std::thread(mark);
+            marker = std::thread(mark, true);
         } catch (const std::system_error &) {
             // marked below instead
         }
@@ -210,7 +187,7 @@ void markWhileDrawing(qsizetype count, const Mark &mark, const Draw &draw)
     if (marker.joinable())
         marker.join();
     else
-        mark();
+        mark(false);
 }
 
 } // namespace
@@ -223,7 +200,7 @@ void VelPlotObject::Private::drawPoints(QPainter *painter, VelPlotWidget *widget
     const auto square = [s](const QPointF &centre) {
         return QRectF(centre.x() - s, centre.y() - s, 2 * s, 2 * s);
     };
-    const auto mark = [&] {
+    const auto mark = [&](bool) {
         for (const VelPlotPoint *point : std::as_const(points)) {
             const QPointF centre = mapping.map(point->position());
             if (VelPlotPixels::containsRounded(area, centre))
@@ -264,10 +241,13 @@ void VelPlotObject::Private::drawLines(QPainter *painter, VelPlotWidget *widget,
 {
     const QRectF reach = lineReach(painter, widget->pixRect());
     // Marking costs about as much as drawing, and the two touch different images, so a
-    // long line is mapped and marked on a second thread while this one maps and draws.
-    const auto mark = [this, widget, &mapping, &reach] {
-        collectSegments(mapping, reach, markedSegments);
-        widget->maskAlongLines(markedSegments.data(), markedSegments.size(), 1.0f);
+    // long line is mapped and marked on a second thread while this one maps and draws;
+    // marked here, after drawing, it takes the segments already mapped.
+    const auto mark = [this, widget, &mapping, &reach](bool onItsOwnThread) {
+        if (onItsOwnThread)
+            collectSegments(mapping, reach, markedSegments);
+        const std::vector<QLineF> &marked = onItsOwnThread ? markedSegments : segments;
+        widget->maskAlongLines(marked.data(), marked.size(), 1.0f);
     };
     const auto draw = [this, painter, &mapping, &reach] {
         collectSegments(mapping, reach, segments);

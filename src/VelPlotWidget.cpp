@@ -4,6 +4,7 @@
 #include "VelPlotObject.h"
 #include "VelPlotPoint.h"
 #include "pixelrounding_p.h"
+#include "plotgeometry_p.h"
 
 #include <QtCore/QHash>
 #include <QtGui/QFontMetricsF>
@@ -22,11 +23,11 @@
 #include <thread>
 #include <vector>
 
+using namespace VelPlotGeometry;
 using namespace VelPlotPixels;
 
 namespace {
 
-constexpr int LabelFlags = Qt::AlignCenter | Qt::TextSingleLine;
 constexpr float OutsideCost = 10000.0f;
 
 // Orders a pair of limits and widens equal ones to a span of 1, so that no span is zero.
@@ -164,29 +165,6 @@ void markLine(const MaskTarget &target, const QPointF &from, const QPointF &to,
 // Known to QMetaType by name from the start, so that generic code can create a plot
 // through QMetaType::fromName("VelPlotWidget").create().
 [[maybe_unused]] const int metaTypeId = qRegisterMetaType<VelPlotWidget>();
-
-// Where the grid and the axes put a tick value, in plot-area pixels: x across a plot
-// area w wide, y down one h high, by the data rectangle r.
-double tickX(double x, const QRectF &r, int w)
-{
-    return ((x - r.x()) * w) / r.width();
-}
-
-double tickY(double y, const QRectF &r, int h)
-{
-    return (1.0 - (y - r.y()) / r.height()) * h;
-}
-
-// The axes' font: 2 points, or for a font sized in pixels 2 pixels, smaller than the
-// painter's, unless that leaves nothing; a size that is not positive makes Qt warn.
-QFont axisFont(QFont font)
-{
-    if (font.pointSizeF() > 2.0)
-        font.setPointSizeF(font.pointSizeF() - 2.0);
-    else if (font.pixelSize() > 2)
-        font.setPixelSize(font.pixelSize() - 2);
-    return font;
-}
 
 // Labels are data, drawn as plain text on the plot: the tool tip shows them the same
 // way, so that markup in a label can neither format the tip nor load images.
