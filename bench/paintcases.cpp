@@ -17,6 +17,7 @@
 
 #include <QtCore/QDir>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
@@ -287,6 +288,10 @@ void benchmarkFloor(benchmark::State &state, std::size_t index, std::size_t floo
 void configure(benchmark::internal::Benchmark *b, const PaintCase &c, const PaintTiming &timing)
 {
     b->Unit(benchmark::kMicrosecond)->UseRealTime()->ReportAggregatesOnly(true);
+    // On a shared machine the fastest repetition is the one least disturbed.
+    b->ComputeStatistics("min", [](const std::vector<double> &v) {
+        return *std::min_element(v.begin(), v.end());
+    });
     if (!timing.minTimeGiven)
         b->MinTime(c.minTime);
     if (!timing.repetitionsGiven)

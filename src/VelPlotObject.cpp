@@ -2,6 +2,7 @@
 
 #include "VelPlotPoint.h"
 #include "VelPlotWidget.h"
+#include "helperthreads_p.h"
 #include "pixelrounding_p.h"
 #include "plotgeometry_p.h"
 
@@ -12,10 +13,10 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <iterator>
 #include <limits>
-#include <system_error>
-#include <thread>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -40,6 +41,28 @@ bool drawsLinesAlike(const QPainter *painter)
     return engine && engine->type() == QPaintEngine::Raster
             && painter->deviceTransform().type() <= QTransform::TxTranslate
             && painter->pen().widthF() <= 1.0;
+}
+
+// Whether one drawRects() call paints exactly what one drawRect() per square paints: the
+// same call draws each rectangle either way, so only the order of their fills and outlines
+// could differ, and it cannot show where everything is painted in one opaque colour.
+bool drawsSquaresAlike(const QPainter *painter)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster
+        || painter->testRenderHint(QPainter::Antialiasing)
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const auto opaqueColour = [](const QBrush &brush) {
+        return brush.style() == Qt::SolidPattern && brush.color().alpha() == 255;
+    };
+    const QPen &pen = painter->pen();
+    const QBrush &brush = painter->brush();
+    const bool stroked = pen.style() != Qt::NoPen;
+    const bool filled = brush.style() != Qt::NoBrush;
+    if ((stroked && !opaqueColour(pen.brush())) || (filled && !opaqueColour(brush)))
+        return false;
+    return !stroked || !filled || pen.color() == brush.color();
 }
 
 void drawSymbol(QPainter *painter, VelPlotObject::PointStyle style, const QPointF &centre,
@@ -132,6 +155,8 @@ public:
     void collectSegments(const VelPlotPixels::Mapping &mapping, const QRectF &reach,
                          std::vector<QLineF> &into) const;
     void drawLines(QPainter *painter, VelPlotWidget *widget, const VelPlotPixels::Mapping &mapping);
+    bool drawLinesInStages(QPainter *painter, VelPlotWidget *widget,
+                           const VelPlotPixels::Mapping &mapping, const QRectF &reach);
     void drawPoints(QPainter *painter, VelPlotWidget *widget, const VelPlotPixels::Mapping &mapping);
 
     VelPlotObject *q;
@@ -147,7 +172,12 @@ public:
     QBrush barBrush;
     // Kept between paints, so that drawing a large data set again allocates nothing.
     std::vector<QLineF> segments;
-    std::vector<QLineF> markedSegments; // those of the marking thread
+    std::vector<QLineF> spokes; // of asterisks
+    std::vector<QRectF> squares;
+    // The points with a label, found by a helper thread that reads every point anyway;
+    // valid for the current draw() only when labelledFound is set.
+    std::vector<VelPlotPoint *> labelled;
+    bool labelledFound = false;
 };
 
 // Draws a line from each point to the next and marks it in the mask, leaving out the
@@ -175,18 +205,12 @@ namespace {
 template<typename Mark, typename Draw>
 void markWhileDrawing(qsizetype count, const Mark &mark, const Draw &draw)
 {
-    std::thread marker;
-    if (count > qsizetype(ParallelMarking) && std::thread::hardware_concurrency() > 1) {
-        try {
-            marker = std::thread(mark, true);
-        } catch (const std::system_error &) {
-            // marked below instead
-        }
-    }
+    VelPlotHelpers::Job marker;
+    const bool parallel = count > qsizetype(ParallelMarking) && VelPlotHelpers::haveSpareCore()
+            && marker.start([&mark] { mark(true); });
     draw();
-    if (marker.joinable())
-        marker.join();
-    else
+    marker.wait();
+    if (!parallel)
         mark(false);
 }
 
@@ -200,18 +224,27 @@ void VelPlotObject::Private::drawPoints(QPainter *painter, VelPlotWidget *widget
     const auto square = [s](const QPointF &centre) {
         return QRectF(centre.x() - s, centre.y() - s, 2 * s, 2 * s);
     };
-    const auto mark = [&](bool) {
-        for (const VelPlotPoint *point : std::as_const(points)) {
+    const auto mark = [&](bool onItsOwnThread) {
+        const bool findLabels = onItsOwnThread && !labelledFound;
+        if (findLabels)
+            labelled.clear();
+        for (VelPlotPoint *point : std::as_const(points)) {
             const QPointF centre = mapping.map(point->position());
             if (VelPlotPixels::containsRounded(area, centre))
                 widget->maskRect(square(centre), 2.0f);
+            if (findLabels && !point->label().isEmpty())
+                labelled.push_back(point);
         }
+        labelledFound = labelledFound || findLabels;
     };
     const auto draw = [&] {
         bool penSet = false;
-        // Asterisks' spokes go out in one drawLines() call where that paints alike.
+        // Asterisks' spokes go out in one drawLines() call, and squares in one
+        // drawRects() call, where that paints alike.
         bool spokesTogether = false;
-        segments.clear();
+        bool squaresTogether = false;
+        spokes.clear();
+        squares.clear();
         for (const VelPlotPoint *point : std::as_const(points)) {
             const QPointF centre = mapping.map(point->position());
             if (!VelPlotPixels::containsRounded(area, centre))
@@ -222,16 +255,21 @@ void VelPlotObject::Private::drawPoints(QPainter *painter, VelPlotWidget *widget
                 painter->setBrush(brush);
                 penSet = true;
                 spokesTogether = pointStyle == Asterisk && !std::isnan(s) && drawsLinesAlike(painter);
+                squaresTogether = pointStyle == Square && !std::isnan(s) && drawsSquaresAlike(painter);
             }
             if (spokesTogether) {
                 for (const Offset &end : AsteriskEnds)
-                    segments.emplace_back(centre, vertex(centre, s, end));
+                    spokes.emplace_back(centre, vertex(centre, s, end));
+            } else if (squaresTogether) {
+                squares.push_back(square(centre));
             } else {
                 drawSymbol(painter, pointStyle, centre, s, square(centre), point);
             }
         }
-        if (!segments.empty())
-            painter->drawLines(segments.data(), int(std::min<size_t>(segments.size(), INT_MAX)));
+        for (size_t i = 0; i < spokes.size(); i += INT_MAX)
+            painter->drawLines(spokes.data() + i, int(std::min<size_t>(spokes.size() - i, INT_MAX)));
+        for (size_t i = 0; i < squares.size(); i += INT_MAX)
+            painter->drawRects(squares.data() + i, int(std::min<size_t>(squares.size() - i, INT_MAX)));
     };
     markWhileDrawing(points.size(), mark, draw);
 }
@@ -240,25 +278,95 @@ void VelPlotObject::Private::drawLines(QPainter *painter, VelPlotWidget *widget,
                                        const VelPlotPixels::Mapping &mapping)
 {
     const QRectF reach = lineReach(painter, widget->pixRect());
-    // Marking costs about as much as drawing, and the two touch different images, so a
-    // long line is mapped and marked on a second thread while this one maps and draws;
-    // marked here, after drawing, it takes the segments already mapped.
-    const auto mark = [this, widget, &mapping, &reach](bool onItsOwnThread) {
-        if (onItsOwnThread)
-            collectSegments(mapping, reach, markedSegments);
-        const std::vector<QLineF> &marked = onItsOwnThread ? markedSegments : segments;
-        widget->maskAlongLines(marked.data(), marked.size(), 1.0f);
-    };
-    const auto draw = [this, painter, &mapping, &reach] {
-        collectSegments(mapping, reach, segments);
-        if (drawsLinesAlike(painter)) {
-            painter->drawLines(segments.data(), int(std::min<size_t>(segments.size(), INT_MAX)));
-        } else {
-            for (const QLineF &segment : segments)
-                painter->drawLine(segment);
+    if (drawsLinesAlike(painter) && points.size() > qsizetype(ParallelMarking)
+        && VelPlotHelpers::haveSpareCore() && drawLinesInStages(painter, widget, mapping, reach))
+        return;
+    collectSegments(mapping, reach, segments);
+    if (drawsLinesAlike(painter)) {
+        painter->drawLines(segments.data(), int(std::min<size_t>(segments.size(), INT_MAX)));
+    } else {
+        for (const QLineF &segment : segments)
+            painter->drawLine(segment);
+    }
+    widget->maskAlongLines(segments.data(), segments.size(), 1.0f);
+}
+
+// A long line in stages: a second thread maps the points, a run at a time, hands each
+// run of segments over and marks it, while this thread draws the runs it was handed.
+// Where one drawLines() call paints as one drawLine() per segment does, so do several
+// calls over consecutive runs. False, having drawn nothing, when no thread could start.
+bool VelPlotObject::Private::drawLinesInStages(QPainter *painter, VelPlotWidget *widget,
+                                               const VelPlotPixels::Mapping &mapping,
+                                               const QRectF &reach)
+{
+    const qsizetype count = points.size();
+    // Room for every segment, written in place; grown only, as a default QLineF costs a
+    // write of its own.
+    if (segments.size() < size_t(count))
+        segments.resize(size_t(count));
+    QLineF *const out = segments.data();
+
+    std::mutex mutex;
+    std::condition_variable handedOver;
+    size_t ready = 0; // segments the drawing may take, under mutex
+    bool finished = false;
+
+    const auto mapAndMark = [&] {
+        size_t written = 0;
+        labelled.clear();
+        const auto noteLabel = [this](VelPlotPoint *point) {
+            if (!point->label().isEmpty())
+                labelled.push_back(point);
+        };
+        noteLabel(points.at(0));
+        QPointF previous = mapping.map(points.at(0)->position());
+        // Short runs first, so that drawing starts early, then longer ones.
+        qsizetype run = 256;
+        for (qsizetype start = 1; start < count; start += run, run = std::min<qsizetype>(run * 2, 8192)) {
+            const size_t from = written;
+            const qsizetype end = std::min(count, start + run);
+            for (qsizetype i = start; i < end; ++i) {
+                noteLabel(points.at(i));
+                const QPointF current = mapping.map(points.at(i)->position());
+                if (!whollyBeyond(reach, previous, current))
+                    out[written++] = QLineF(previous, current);
+                previous = current;
+            }
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                ready = written;
+            }
+            handedOver.notify_one();
+            widget->maskAlongLines(out + from, written - from, 1.0f);
         }
+        const std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+        handedOver.notify_one();
     };
-    markWhileDrawing(points.size(), mark, draw);
+
+    VelPlotHelpers::Job stage;
+    if (!stage.start(mapAndMark))
+        return false;
+    size_t drawn = 0;
+    for (;;) {
+        size_t available;
+        bool last;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            handedOver.wait(lock, [&] { return ready > drawn || finished; });
+            available = ready;
+            last = finished;
+        }
+        // Runs are far below INT_MAX segments.
+        if (available > drawn)
+            painter->drawLines(out + drawn, int(available - drawn));
+        drawn = available;
+        if (last && drawn == ready)
+            break;
+    }
+    stage.wait();
+    labelledFound = true;
+    return true;
 }
 
 VelPlotObject::VelPlotObject(const QColor &color, PlotTypes otype, double size, PointStyle ps)
@@ -422,6 +530,7 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
     const qsizetype count = points.size();
     const QRect area = widget->pixRect();
     const VelPlotPixels::Mapping mapping(widget->dataRect(), area);
+    d->labelledFound = false;
 
     if (d->plotTypes & Bars) {
         painter->setPen(strokable(d->barPen));
@@ -456,10 +565,15 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
         d->drawPoints(painter, widget, mapping);
 
     painter->setPen(strokable(d->labelPen));
-    for (VelPlotPoint *point : points) {
-        // Most points of a large data set have no label; placeLabel() maps the others
-        // and skips those outside the plot area.
-        if (!point->label().isEmpty())
+    // Most points of a large data set have no label; placeLabel() maps the others and
+    // skips those outside the plot area.
+    if (d->labelledFound) {
+        for (VelPlotPoint *point : d->labelled)
             widget->placeLabel(painter, point);
+    } else {
+        for (VelPlotPoint *point : points) {
+            if (!point->label().isEmpty())
+                widget->placeLabel(painter, point);
+        }
     }
 }

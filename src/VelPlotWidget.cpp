@@ -3,6 +3,7 @@
 #include "VelPlotAxis.h"
 #include "VelPlotObject.h"
 #include "VelPlotPoint.h"
+#include "helperthreads_p.h"
 #include "pixelrounding_p.h"
 #include "plotgeometry_p.h"
 
@@ -17,11 +18,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <limits>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace VelPlotGeometry;
 using namespace VelPlotPixels;
@@ -76,11 +78,110 @@ struct MaskWeight
     int share;
 };
 
-// Adds to the red count of one ARGB32 mask pixel, keeping it within 0 to 255.
-inline void addToRed(QRgb &pixel, int amount)
+// Adds to one red count, keeping it within 0 to 255.
+inline void addToCount(uchar &count, int amount)
 {
-    const int red = std::clamp(int((pixel >> 16) & 0xff) + amount, 0, 255);
-    pixel = (pixel & 0xff00ffffu) | (QRgb(red) << 16);
+    count = uchar(std::clamp(int(count) + amount, 0, 255));
+}
+
+// Adds amount.at(x, y) to the counts of row y from column left up to but not including
+// right, keeping each within 0 to 255.
+void addToRow(uchar *row, int left, int right, int y, const MaskWeight &amount)
+{
+    int x = left;
+#if defined(__SSE2__)
+    // The Bayer pattern repeats every four columns, so one vector of amounts serves every
+    // run of 16; within a row all amounts share a sign, as whole and whole + 1 never
+    // straddle 0 apart from 0 itself, which saturating addition and subtraction both
+    // leave alone.
+    if (right - left >= 16) {
+        alignas(16) uchar pattern[16];
+        const bool adding = amount.whole >= 0;
+        for (int k = 0; k < 16; ++k) {
+            const int a = amount.at(left + k, y);
+            pattern[k] = uchar(adding ? a : -a);
+        }
+        const __m128i step = _mm_load_si128(reinterpret_cast<const __m128i *>(pattern));
+        for (; x + 16 <= right; x += 16) {
+            __m128i *p = reinterpret_cast<__m128i *>(row + x);
+            const __m128i counts = _mm_loadu_si128(p);
+            _mm_storeu_si128(p, adding ? _mm_adds_epu8(counts, step) : _mm_subs_epu8(counts, step));
+        }
+    }
+#endif
+    for (; x < right; ++x)
+        addToCount(row[x], amount.at(x, y));
+}
+
+// Bytes readable past the end of the mask's last row, so that a row's sum can load a
+// whole vector wherever the row ends.
+constexpr size_t MaskSlack = 16;
+
+// The widest mask whose row sums fit 32 bits.
+constexpr int MaxSummedWidth = int(std::numeric_limits<quint32>::max() / 255) - 1;
+
+// The sum of the counts of row from column left up to but not including right. The last
+// vector is loaded whole and the bytes beyond right are masked away.
+quint64 sumOfRow(const uchar *row, int left, int right)
+{
+#if defined(__SSE2__) && defined(__x86_64__)
+    alignas(16) static constexpr uchar Keep[32] = { 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                   0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff };
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums = zero;
+    int x = left;
+    for (; x + 16 <= right; x += 16) {
+        const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(counts, zero));
+    }
+    if (x < right) {
+        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i *>(Keep + 16 - (right - x)));
+        const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(counts, keep), zero));
+    }
+    return quint64(_mm_cvtsi128_si64(sums)) + quint64(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#else
+    quint64 sum = 0;
+    for (int x = left; x < right; ++x)
+        sum += row[x];
+    return sum;
+#endif
+}
+
+// Extends the running sums of a row, sums[x] being the sum of the counts of the columns
+// before x, from sums[from] to sums[to].
+void extendRunningSums(const uchar *row, quint32 *sums, int from, int to)
+{
+    quint32 running = sums[from];
+    int x = from;
+#if defined(__SSE2__)
+    // Sixteen columns at a time: each group of four summed within itself by two shifted
+    // additions, then carried on from the group before.
+    if (to - x >= 16) {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i carry = _mm_set1_epi32(int(running));
+        for (; x + 16 <= to; x += 16) {
+            const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+            const __m128i low = _mm_unpacklo_epi8(counts, zero);
+            const __m128i high = _mm_unpackhi_epi8(counts, zero);
+            const __m128i groups[4] = { _mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
+                                        _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero) };
+            for (int g = 0; g < 4; ++g) {
+                __m128i v = groups[g];
+                v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+                v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+                v = _mm_add_epi32(v, carry);
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(sums + x + 1 + 4 * g), v);
+                carry = _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 3));
+            }
+        }
+        running = quint32(_mm_cvtsi128_si32(carry));
+    }
+#endif
+    for (; x < to; ++x) {
+        running += row[x];
+        sums[x + 1] = running;
+    }
 }
 
 // Points from which the hit test is shared among threads, and at most how many.
@@ -88,13 +189,27 @@ constexpr qsizetype ParallelHitTest = 1 << 16;
 constexpr qsizetype MaxHitTestThreads = 4;
 constexpr qsizetype HitTestLookAhead = 32;
 
-// The plot mask as the marking loops write it, read once for many marks.
+// The plot mask as the marking loops write it, read once for many marks: one red count
+// per byte.
 struct MaskTarget
 {
     uchar *bits;
     qsizetype stride;
     QRect pixRect;
     QRect area; // the pixels that may be written; starts at (0, 0) unless empty
+    // Per row, up to which column the cached running sums still hold, or null while
+    // there are none; see rectCost().
+    int *sumsValid;
+
+    // Marks to rows top to bottom, both included, from column left on, change their
+    // running sums from there.
+    void invalidateSums(int top, int bottom, int left) const
+    {
+        if (!sumsValid)
+            return;
+        for (int y = std::max(top, 0); y <= bottom; ++y)
+            sumsValid[y] = std::min(sumsValid[y], left);
+    }
 };
 
 void markLine(const MaskTarget &target, const QPointF &from, const QPointF &to,
@@ -142,7 +257,7 @@ void markLine(const MaskTarget &target, const QPointF &from, const QPointF &to,
                 const int i = start + k;
                 const int x = byRows ? int(minor) : i;
                 const int y = byRows ? i : int(minor);
-                addToRed(reinterpret_cast<QRgb *>(target.bits + y * target.stride)[x], amountAt(x, y));
+                addToCount(target.bits[y * target.stride + x], amountAt(x, y));
             }
         }
     };
@@ -151,6 +266,17 @@ void markLine(const MaskTarget &target, const QPointF &from, const QPointF &to,
             walk(minorAt, [whole = amount.whole](int, int) { return whole; });
         else
             walk(minorAt, [&amount](int x, int y) { return amount.at(x, y); });
+        // The minor coordinate is monotonic along the walk, so its ends bound the rows
+        // or columns marked; NaN, which marks nothing, leaves the whole area in doubt.
+        const double u = minorAt(int(first));
+        const double v = minorAt(int(last));
+        const bool known = !std::isnan(u) && !std::isnan(v);
+        const auto bound = [minorEnd](double minor) { return int(std::clamp(minor, 0.0, minorEnd - 1.0)); };
+        if (byRows)
+            target.invalidateSums(int(first), int(last), known ? bound(std::min(u, v)) : 0);
+        else
+            target.invalidateSums(known ? bound(std::min(u, v)) : 0,
+                                  known ? bound(std::max(u, v)) : area.bottom(), int(first));
     };
     if (byRows && vertical)
         byAmount([x = from.x()](int) { return x; });
@@ -189,11 +315,13 @@ public:
     void drawAxis(QPainter *painter, Axis type, const QRectF &range) const;
     // Mask pixels that may be written: the plot area, and never beyond the image, which
     // only follows the plot area at resetPlotMask().
-    QRect markableArea() const { return pixRect & plotMask.rect(); }
+    QRect markableArea() const { return pixRect & maskRectangle(); }
     MaskTarget maskTarget()
     {
-        return { plotMask.bits(), plotMask.bytesPerLine(), pixRect, markableArea() };
+        return { maskCounts.data(), maskSize.width(), pixRect, markableArea(),
+                 rowSumsValid.empty() ? nullptr : rowSumsValid.data() };
     }
+    QRect maskRectangle() const { return QRect(QPoint(0, 0), maskSize); }
 
     VelPlotWidget *q;
     QColor backgroundColor = Qt::black;
@@ -212,7 +340,15 @@ public:
     QRectF dataRect = QRectF(0.0, 0.0, 1.0, 1.0);
     QRectF secondaryDataRect; // null: no secondary limits
     QRect pixRect;
-    QImage plotMask;
+    // The plot mask, held as its red counts, row by row, a byte each: a quarter of the
+    // memory of the image plotMask() makes of it, so marking and costing touch less.
+    // An empty size means the mask has no pixels.
+    std::vector<uchar> maskCounts;
+    QSize maskSize = QSize(0, 0);
+    // Running sums along each row of the mask, for rectCost(), made at its first use for
+    // a mask size; sums of rows of w + 1 entries, and how far each row's still hold.
+    mutable std::vector<quint32> rowSums;
+    mutable std::vector<int> rowSumsValid;
 };
 
 void VelPlotWidget::Private::updateDataRect(double x1, double x2, double y1, double y2)
@@ -250,23 +386,40 @@ int VelPlotWidget::Private::effectivePadding(int padding, Axis side) const
 
 // The sum of the red counts under rect, or, once that sum reaches enough, any value from
 // enough up: the search only asks whether a cost is below the current one.
+//
+// A label's search costs many rectangles around the same place, so each row keeps running
+// sums of its counts, worked out as far as a rectangle needs them; a rectangle then costs
+// two lookups a row. Marks only make a row's sums stale from their leftmost column on.
 float VelPlotWidget::Private::rectCost(const QRectF &rect, float enough) const
 {
     const std::optional<QRect> pixels = toPixels(rect);
-    if (!pixels || !plotMask.rect().contains(*pixels))
+    if (!pixels || !maskRectangle().contains(*pixels))
         return OutsideCost;
     const QRect r = pixels->normalized();
-    const uchar *const bits = plotMask.constBits();
-    const qsizetype stride = plotMask.bytesPerLine();
+    const int w = maskSize.width();
+    const uchar *const counts = maskCounts.data();
     qint64 sum = 0;
+    if (w > MaxSummedWidth) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            sum += qint64(sumOfRow(counts + qsizetype(y) * w, r.left(), r.right() + 1));
+            if (float(sum) >= enough)
+                break; // counts are never negative
+        }
+        return float(sum);
+    }
+    if (rowSumsValid.empty()) {
+        rowSums.assign(size_t(w + 1) * size_t(maskSize.height()), 0);
+        rowSumsValid.assign(size_t(maskSize.height()), 0);
+    }
+    const int end = r.right() + 1;
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(bits + y * stride);
-        quint64 rowSum = 0;
-        for (int x = r.left(); x <= r.right(); ++x)
-            rowSum += (line[x] >> 16) & 0xff;
-        sum += rowSum;
-        if (float(sum) >= enough)
-            break; // counts are never negative
+        quint32 *const sums = rowSums.data() + qsizetype(y) * (w + 1); // sums[x]: columns before x
+        int &valid = rowSumsValid[size_t(y)];
+        if (valid < end) {
+            extendRunningSums(counts + qsizetype(y) * w, sums, valid, end);
+            valid = end;
+        }
+        sum += qint64(sums[end] - sums[r.left()]);
     }
     return float(sum);
 }
@@ -670,21 +823,20 @@ QList<VelPlotPoint *> VelPlotWidget::pointsUnderPoint(const QPoint &p) const
     // Reading a million points is bound by memory, which several cores read faster than
     // one. Each thread keeps its own hits; joined in order they are the order of the points.
     const qsizetype threads = total >= ParallelHitTest
-            ? std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, MaxHitTestThreads)
+            ? std::clamp<qsizetype>(QThread::idealThreadCount(), 1, MaxHitTestThreads)
             : 1;
     std::vector<QList<VelPlotPoint *>> hits(static_cast<size_t>(threads));
-    std::vector<std::thread> helpers;
+    std::array<VelPlotHelpers::Job, MaxHitTestThreads> helpers;
     for (qsizetype t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(scan, total * t / threads, total * (t + 1) / threads,
-                                 std::ref(hits[size_t(t)]));
-        } catch (const std::system_error &) {
-            scan(total * t / threads, total * (t + 1) / threads, hits[size_t(t)]);
-        }
+        const qsizetype first = total * t / threads;
+        const qsizetype last = total * (t + 1) / threads;
+        QList<VelPlotPoint *> &into = hits[size_t(t)];
+        if (!helpers[size_t(t)].start([&scan, first, last, &into] { scan(first, last, into); }))
+            scan(first, last, into);
     }
     scan(0, total / threads, hits[0]);
-    for (std::thread &helper : helpers)
-        helper.join();
+    for (VelPlotHelpers::Job &helper : helpers)
+        helper.wait();
     for (size_t t = 1; t < hits.size(); ++t)
         hits[0].append(hits[t]);
     return hits[0];
@@ -761,16 +913,9 @@ void VelPlotWidget::maskRect(const QRectF &rect, float weight)
     if (area.width() < 2 || area.height() < 2)
         return;
     const MaskTarget target = d->maskTarget();
-    for (int y = area.top(); y < area.bottom(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(target.bits + y * target.stride);
-        if (amount.isUniform()) {
-            for (int x = area.left(); x < area.right(); ++x)
-                addToRed(line[x], amount.whole);
-        } else {
-            for (int x = area.left(); x < area.right(); ++x)
-                addToRed(line[x], amount.at(x, y));
-        }
-    }
+    for (int y = area.top(); y < area.bottom(); ++y)
+        addToRow(target.bits + y * target.stride, area.left(), area.right(), y, amount);
+    target.invalidateSums(area.top(), area.bottom() - 1, area.left());
 }
 
 void VelPlotWidget::maskAlongLine(const QPointF &from, const QPointF &to, float weight)
@@ -915,15 +1060,30 @@ void VelPlotWidget::drawAxes(QPainter *painter)
 
 QImage VelPlotWidget::plotMask() const
 {
-    return d->plotMask;
+    QImage image(d->maskSize, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *counts = d->maskCounts.data() + qsizetype(y) * d->maskSize.width();
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb(counts[x], 0, 0);
+    }
+    return image;
 }
 
 void VelPlotWidget::resetPlotMask()
 {
-    // Cleared means a red count of 0 everywhere: opaque black. A mask of the right size
-    // that nobody else shares is cleared where it is, rather than allocated again.
-    const QSize size(d->pixRect.width(), d->pixRect.height());
-    if (d->plotMask.isNull() || d->plotMask.size() != size || !d->plotMask.isDetached())
-        d->plotMask = QImage(size, QImage::Format_ARGB32);
-    d->plotMask.fill(QColor(Qt::black).rgba());
+    // Cleared means a red count of 0 everywhere. A mask of the same size is cleared where
+    // it is, rather than allocated again.
+    const int w = d->pixRect.width();
+    const int h = d->pixRect.height();
+    const QSize size = w > 0 && h > 0 ? QSize(w, h) : QSize(0, 0);
+    if (size != d->maskSize) {
+        d->maskCounts = std::vector<uchar>(size_t(size.width()) * size_t(size.height()) + MaskSlack);
+        d->rowSums = std::vector<quint32>();
+        d->rowSumsValid = std::vector<int>();
+    } else {
+        std::fill(d->maskCounts.begin(), d->maskCounts.end(), uchar(0));
+        std::fill(d->rowSumsValid.begin(), d->rowSumsValid.end(), 0);
+    }
+    d->maskSize = size;
 }

@@ -13,6 +13,10 @@
 #include <limits>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace VelPlotPixels {
 
 static_assert(std::numeric_limits<float>::is_iec559, "single-precision rounding needs IEEE floats");
@@ -82,7 +86,21 @@ public:
 
     // Operands in this order: difference, times pixels, divided by the data span, plus
     // offset. Callers see single-precision positions, the hit test among them.
-    QPointF map(double x, double y) const { return QPointF(mapX(x), mapY(y)); }
+    QPointF map(double x, double y) const
+    {
+#if defined(__SSE2__)
+        // Both coordinates in one pass of the same operations, each exactly rounded
+        // as its scalar form is, and rounded to single precision without a store.
+        const __m128d offset = _mm_sub_pd(_mm_set_pd(yTop, x), _mm_set_pd(y, x0));
+        const __m128d scaled = _mm_div_pd(_mm_mul_pd(offset, _mm_set_pd(pixelsHigh, pixelsWide)),
+                                          _mm_set_pd(height, width));
+        const __m128d placed = _mm_add_pd(scaled, _mm_set_pd(top, left));
+        const __m128d single = _mm_cvtps_pd(_mm_cvtpd_ps(placed));
+        return QPointF(_mm_cvtsd_f64(single), _mm_cvtsd_f64(_mm_unpackhi_pd(single, single)));
+#else
+        return QPointF(mapX(x), mapY(y));
+#endif
+    }
     double mapX(double x) const { return toSingle((x - x0) * pixelsWide / width + left); }
     double mapY(double y) const { return toSingle((yTop - y) * pixelsHigh / height + top); }
     QPointF map(const QPointF &p) const { return map(p.x(), p.y()); }

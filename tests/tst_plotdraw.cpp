@@ -19,6 +19,7 @@ private slots:
     void linesJoinPointsInListOrder();
     void longLinesDrawAsSegmentBySegment_data();
     void longLinesDrawAsSegmentBySegment();
+    void manySymbolsDrawAsOneByOne_data();
     void manySymbolsDrawAsOneByOne();
     void symbolShapes_data();
     void symbolShapes();
@@ -276,12 +277,36 @@ void tst_PlotDraw::longLinesDrawAsSegmentBySegment()
 
 // Symbols of a large data set are marked on another thread while drawn; mask and pixels
 // are those of the same points drawn one data set each.
+void tst_PlotDraw::manySymbolsDrawAsOneByOne_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QPen>("pen");
+    QTest::addColumn<QBrush>("brush");
+    QTest::addColumn<bool>("antialiased");
+
+    const int square = VelPlotObject::Square;
+    const QBrush translucent(QColor(0, 0, 255, 120));
+    QTest::newRow("squares, translucent fill") << square << QPen(SymbolColour) << translucent << false;
+    QTest::newRow("squares, outline and fill apart") << square << QPen(SymbolColour) << QBrush(BarColour) << false;
+    QTest::newRow("squares, one colour") << square << QPen(SymbolColour) << QBrush(SymbolColour) << false;
+    QTest::newRow("squares, one colour, antialiased") << square << QPen(SymbolColour) << QBrush(SymbolColour) << true;
+    QTest::newRow("squares, no outline") << square << QPen(Qt::NoPen) << QBrush(SymbolColour) << false;
+    QTest::newRow("squares, no fill") << square << QPen(SymbolColour) << QBrush() << false;
+    QTest::newRow("squares, translucent outline") << square << QPen(QColor(255, 0, 0, 100)) << QBrush() << false;
+    QTest::newRow("asterisks") << int(VelPlotObject::Asterisk) << QPen(SymbolColour) << translucent << false;
+}
+
 void tst_PlotDraw::manySymbolsDrawAsOneByOne()
 {
-    const auto symbols = [] {
-        auto *o = new VelPlotObject(Qt::white, VelPlotObject::Points, 2.5, VelPlotObject::Square);
-        o->setPen(QPen(SymbolColour));
-        o->setBrush(QColor(0, 0, 255, 120));
+    QFETCH(int, style);
+    QFETCH(QPen, pen);
+    QFETCH(QBrush, brush);
+    QFETCH(bool, antialiased);
+    const auto symbols = [&] {
+        auto *o = new VelPlotObject(Qt::white, VelPlotObject::Points, 2.5,
+                                    VelPlotObject::PointStyle(style));
+        o->setPen(pen);
+        o->setBrush(brush);
         return o;
     };
     const std::unique_ptr<VelPlotObject> many(symbols());
@@ -297,6 +322,8 @@ void tst_PlotDraw::manySymbolsDrawAsOneByOne()
     TestPlot reference(100, 100);
     PlotCanvas drawn(plot);
     PlotCanvas expected(reference);
+    drawn.painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    expected.painter.setRenderHint(QPainter::Antialiasing, antialiased);
     many->draw(&drawn.painter, &plot);
     for (VelPlotObject *single : std::as_const(singles))
         single->draw(&expected.painter, &reference);

@@ -28,6 +28,8 @@ private slots:
     void localMinimaRestartTheSearch_data();
     void localMinimaRestartTheSearch();
     void secondLabelAvoidsTheFirst();
+    void labelSeesMarksMadeAfterEarlierLabels_data();
+    void labelSeesMarksMadeAfterEarlierLabels();
 };
 
 namespace {
@@ -397,6 +399,50 @@ void tst_PlotMask::secondLabelAvoidsTheFirst()
 
     // The second label moved off the first: the marked area nearly doubled.
     QVERIFY(plot.markedCount() > once * 3 / 2);
+}
+
+void tst_PlotMask::labelSeesMarksMadeAfterEarlierLabels_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("rectangle") << "rectangle";
+    QTest::newRow("horizontal lines") << "horizontal";
+    QTest::newRow("vertical lines") << "vertical";
+    QTest::newRow("steep lines") << "steep";
+    QTest::newRow("shallow lines") << "shallow";
+}
+
+// A label costs the rows it looks at and keeps what it learnt; marks made afterwards,
+// left of and under where the first label looked, must still count for the next one.
+void tst_PlotMask::labelSeesMarksMadeAfterEarlierLabels()
+{
+    QFETCH(QString, mark);
+    TestPlot plot(300, 200);
+    PlotCanvas canvas(plot);
+    canvas.painter.setPen(Qt::white);
+    VelPlotPoint far(250, 100, "oooo");
+    plot.placeLabel(&canvas.painter, &far);
+    QCOMPARE(plot.red(250, 100), 1); // free, so centred
+
+    // Now cover where a label on (100, 100) would start, on the same rows.
+    const QRect start = labelRect(canvas, QPointF(100, 100), "oooo").toRect();
+    if (mark == "rectangle") {
+        plot.maskRect(start.adjusted(0, 0, 1, 1), 50.0f);
+    } else if (mark == "horizontal" || mark == "shallow") {
+        for (int y = start.top(); y <= start.bottom(); ++y)
+            plot.maskAlongLine(QPointF(start.left(), y),
+                               QPointF(start.right(), mark == "shallow" ? y + 1 : y), 50.0f);
+    } else {
+        for (int x = start.left(); x <= start.right(); ++x)
+            plot.maskAlongLine(QPointF(x, start.top()),
+                               QPointF(mark == "steep" ? x + 1 : x, start.bottom()), 50.0f);
+    }
+    const int before = plot.red(100, 100);
+    QVERIFY(before >= 50);
+
+    VelPlotPoint near(100, 100, "oooo");
+    plot.placeLabel(&canvas.painter, &near);
+    // The label left the marked block rather than staying on its point.
+    QCOMPARE(plot.red(100, 100), before);
 }
 
 QTEST_MAIN(tst_PlotMask)
