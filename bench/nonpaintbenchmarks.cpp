@@ -22,7 +22,9 @@ benchmark::Counter perItem(std::size_t items)
                                       | benchmark::Counter::kInvert);
 }
 
-void pointsUnderPoint(benchmark::State &state)
+// The hit test keeps the positions it read while no point moves; afterMove moves one
+// point before every query, so that each reads all points again.
+void pointsUnderPoint(benchmark::State &state, bool afterMove)
 {
     const int count = int(state.range(0));
     VelPlotWidget widget;
@@ -36,8 +38,11 @@ void pointsUnderPoint(benchmark::State &state)
     // On the middle point, so that the query finds the handful of points around it.
     const QPoint at = widget.mapToWidget(set->points().at(count / 2)->position()).toPoint();
 
+    VelPlotPoint *const first = set->points().constFirst();
     qsizetype hits = 0;
     for (auto _ : state) {
+        if (afterMove)
+            first->setY(first->y());
         hits = widget.pointsUnderPoint(at).size();
         benchmark::DoNotOptimize(hits);
     }
@@ -97,11 +102,16 @@ void tickLabel(benchmark::State &state, char format)
 
 void registerNonPaintBenchmarks()
 {
-    benchmark::RegisterBenchmark("PointsUnderPoint", pointsUnderPoint)
-            ->Arg(1000000)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MinTime(0.5);
+    for (const bool afterMove : { false, true }) {
+        benchmark::RegisterBenchmark(afterMove ? "PointsUnderPointAfterAMove" : "PointsUnderPoint",
+                                     [afterMove](benchmark::State &state) {
+                                         pointsUnderPoint(state, afterMove);
+                                     })
+                ->Arg(1000000)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(0.5);
+    }
     benchmark::RegisterBenchmark("SetTickMarks", setTickMarks)
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.3);

@@ -3,6 +3,7 @@
 #include "VelPlotPoint.h"
 #include "VelPlotWidget.h"
 #include "helperthreads_p.h"
+#include "pointpositions_p.h"
 #include "pixelrounding_p.h"
 #include "plotgeometry_p.h"
 
@@ -178,6 +179,13 @@ public:
     // valid for the current draw() only when labelledFound is set.
     std::vector<VelPlotPoint *> labelled;
     bool labelledFound = false;
+    // Positions for hit tests; current while no point has moved since positionsRead and
+    // the list has not changed since positionsOfList.
+    mutable std::vector<QPointF> positions;
+    mutable bool positionsKept = false;
+    mutable quint64 positionsRead = 0;
+    mutable quint64 positionsOfList = 0;
+    quint64 listChanges = 0;
 };
 
 // Draws a line from each point to the next and marks it in the mask, leaving out the
@@ -496,17 +504,21 @@ QList<VelPlotPoint *> VelPlotObject::points() const
 void VelPlotObject::addPoint(const QPointF &p, const QString &label, double barWidth)
 {
     d->points.append(new VelPlotPoint(p, label, barWidth));
+    ++d->listChanges;
 }
 
 void VelPlotObject::addPoint(double x, double y, const QString &label, double barWidth)
 {
     d->points.append(new VelPlotPoint(x, y, label, barWidth));
+    ++d->listChanges;
 }
 
 void VelPlotObject::addPoint(VelPlotPoint *p)
 {
-    if (p)
-        d->points.append(p);
+    if (!p)
+        return;
+    d->points.append(p);
+    ++d->listChanges;
 }
 
 void VelPlotObject::removePoint(int index)
@@ -514,12 +526,34 @@ void VelPlotObject::removePoint(int index)
     if (index < 0 || index >= d->points.size())
         return;
     d->points.removeAt(index);
+    ++d->listChanges;
 }
 
 void VelPlotObject::clearPoints()
 {
     qDeleteAll(d->points);
     d->points.clear();
+    ++d->listChanges;
+    d->positions = std::vector<QPointF>();
+}
+
+QPointF *VelPlotObject::keptPositions(bool &current) const
+{
+    current = d->positionsKept && d->positionsRead == VelPlotPointPositions::changes()
+            && d->positionsOfList == d->listChanges;
+    if (!current) {
+        // Read before the positions are: a move while they are copied makes the copy stale.
+        d->positionsKept = false;
+        d->positionsRead = VelPlotPointPositions::changes();
+        d->positionsOfList = d->listChanges;
+        d->positions.resize(size_t(d->points.size()));
+    }
+    return d->positions.data();
+}
+
+void VelPlotObject::positionsFilled() const
+{
+    d->positionsKept = true;
 }
 
 void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)

@@ -109,6 +109,13 @@ public:
     void draw(QPainter *painter, VelPlotWidget *widget);
 
 private:
+    friend class VelPlotWidget; // hit tests against the positions below
+    // Room for the positions of points(), in order, kept from one hit test to the next
+    // while no point moves and the list stays the same; current tells whether they are
+    // still there or have to be filled in, after which positionsFilled() keeps them.
+    QPointF *keptPositions(bool &current) const;
+    void positionsFilled() const;
+
     Q_DISABLE_COPY(VelPlotObject)
     class Private;
     const std::unique_ptr<Private> d;

@@ -1,5 +1,25 @@
 #include "VelPlotPoint.h"
 
+#include "pointpositions_p.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<quint64> positionChanges { 0 };
+
+void positionChanged()
+{
+    positionChanges.fetch_add(1, std::memory_order_release);
+}
+
+} // namespace
+
+quint64 VelPlotPointPositions::changes()
+{
+    return positionChanges.load(std::memory_order_acquire);
+}
+
 class VelPlotPoint::Private
 {
 public:
@@ -39,6 +59,7 @@ QPointF VelPlotPoint::position() const
 void VelPlotPoint::setPosition(const QPointF &pos)
 {
     d->position = pos;
+    positionChanged();
 }
 
 double VelPlotPoint::x() const
@@ -49,6 +70,7 @@ double VelPlotPoint::x() const
 void VelPlotPoint::setX(double x)
 {
     d->position.setX(x);
+    positionChanged();
 }
 
 double VelPlotPoint::y() const
@@ -59,6 +81,7 @@ double VelPlotPoint::y() const
 void VelPlotPoint::setY(double y)
 {
     d->position.setY(y);
+    positionChanged();
 }
 
 QString VelPlotPoint::label() const

@@ -781,31 +781,64 @@ QList<VelPlotPoint *> VelPlotWidget::pointsUnderPoint(const QPoint &p) const
     const double py = p.y();
     const Mapping mapping(d->dataRect, d->pixRect);
     const QList<VelPlotObject *> &objects = d->plotObjects;
-    std::vector<QList<VelPlotPoint *>> lists;
-    lists.reserve(size_t(objects.size()));
+    struct DataSet
+    {
+        QList<VelPlotPoint *> points;
+        QPointF *positions; // read from here when current, else copied here
+        bool current;
+    };
+    std::vector<DataSet> sets;
+    sets.reserve(size_t(objects.size()));
     qsizetype total = 0;
     for (const VelPlotObject *object : objects) {
-        lists.push_back(object->points());
-        total += lists.back().size();
+        DataSet set { object->points(), nullptr, false };
+        set.positions = object->keptPositions(set.current);
+        total += set.points.size();
+        sets.push_back(std::move(set));
+    }
+
+    // The data x range that can map within four pixels of px: mapped back, with room to
+    // spare, and checked by mapping forward, as mapX() never decreases. Outside it a point
+    // needs no division; NaN x fails both comparisons and goes on to fail the test itself.
+    double lowX = -std::numeric_limits<double>::infinity();
+    double highX = std::numeric_limits<double>::infinity();
+    const QRectF &data = d->dataRect;
+    const double pixels = d->pixRect.width();
+    if (data.width() > 0.0 && std::isfinite(data.width()) && pixels > 0.0) {
+        const double pixel = data.width() / pixels;
+        const double low = data.x() + (px - d->pixRect.left() - 6.0) * pixel;
+        const double high = data.x() + (px - d->pixRect.left() + 6.0) * pixel;
+        if (roundHalfAway(mapping.mapX(low)) < px - 4.0)
+            lowX = low;
+        if (roundHalfAway(mapping.mapX(high)) > px + 4.0)
+            highX = high;
     }
 
     // Tests the points from the first'th to the one before the last'th, counted across all
     // data sets in order.
     const auto scan = [&](qsizetype first, qsizetype last, QList<VelPlotPoint *> &hits) {
         qsizetype offset = 0;
-        for (const QList<VelPlotPoint *> &points : lists) {
+        for (const DataSet &set : sets) {
             const qsizetype from = std::max<qsizetype>(first - offset, 0);
-            const qsizetype to = std::min(last - offset, points.size());
+            const qsizetype to = std::min(last - offset, set.points.size());
             for (qsizetype i = from; i < to; ++i) {
-                VelPlotPoint *point = points.at(i);
-                if (i + HitTestLookAhead < to) {
-                    // A point's record is usually allocated right after the point: fetch
-                    // both ahead of time, as the two pointer hops would wait for memory.
-                    const char *ahead = reinterpret_cast<const char *>(points.at(i + HitTestLookAhead));
-                    __builtin_prefetch(ahead);
-                    __builtin_prefetch(ahead + 64);
+                QPointF position;
+                if (set.current) {
+                    position = set.positions[i];
+                } else {
+                    if (i + HitTestLookAhead < to) {
+                        // A point's record is usually allocated right after the point:
+                        // fetch both ahead of time, as the two pointer hops would wait
+                        // for memory.
+                        const char *ahead = reinterpret_cast<const char *>(set.points.at(i + HitTestLookAhead));
+                        __builtin_prefetch(ahead);
+                        __builtin_prefetch(ahead + 64);
+                    }
+                    position = set.points.at(i)->position();
+                    set.positions[i] = position;
                 }
-                const QPointF position = point->position();
+                if (position.x() < lowX || position.x() > highX)
+                    continue;
                 // Rounded as toPoint() rounds, without its overflow on far-away positions;
                 // NaN compares false and never hits. Most points are too far across to
                 // need their y at all.
@@ -814,9 +847,9 @@ QList<VelPlotPoint *> VelPlotWidget::pointsUnderPoint(const QPoint &p) const
                     continue;
                 const double dy = std::abs(roundHalfAway(mapping.mapY(position.y())) - py);
                 if (dx + dy <= 4.0)
-                    hits.append(point);
+                    hits.append(set.points.at(i));
             }
-            offset += points.size();
+            offset += set.points.size();
         }
     };
 
@@ -837,6 +870,8 @@ QList<VelPlotPoint *> VelPlotWidget::pointsUnderPoint(const QPoint &p) const
     scan(0, total / threads, hits[0]);
     for (VelPlotHelpers::Job &helper : helpers)
         helper.wait();
+    for (size_t i = 0; i < sets.size(); ++i)
+        objects.at(qsizetype(i))->positionsFilled();
     for (size_t t = 1; t < hits.size(); ++t)
         hits[0].append(hits[t]);
     return hits[0];

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 class tst_PlotToolTip : public QObject
 {
@@ -23,6 +24,10 @@ private slots:
     void hitsInObjectThenPointOrder();
     void manyPointsHitInOrder();
     void everyPointCounts();
+    void hitsFollowChangesToThePoints_data();
+    void hitsFollowChangesToThePoints();
+    void hitsMatchTheMappingAtAnyScale_data();
+    void hitsMatchTheMappingAtAnyScale();
     void nonFinitePositionsNeverHit();
     void toolTipShowsTheFirstHitsLabel();
     void toolTipPositionLeavesFrameAndPaddings();
@@ -171,6 +176,106 @@ void tst_PlotToolTip::manyPointsHitInOrder()
 
     QVERIFY(expected.size() > 100000);
     QCOMPARE(plot.pointsUnderPoint(QPoint(40, 60)), expected);
+}
+
+void tst_PlotToolTip::hitsFollowChangesToThePoints_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("count");
+    for (const int count : { 10, 70000 }) { // the second is shared among threads
+        for (const char *change : { "setPosition", "setX", "setY", "addPoint", "removePoint",
+                                    "clearPoints" })
+            QTest::addRow("%s, %d points", change, count) << QString::fromLatin1(change) << count;
+    }
+}
+
+// The hit test keeps the positions it has read; every way of moving, adding or taking
+// away points must show in the next one.
+void tst_PlotToolTip::hitsFollowChangesToThePoints()
+{
+    QFETCH(QString, change);
+    QFETCH(int, count);
+    TestPlot plot;
+    auto *object = new VelPlotObject(Qt::white, VelPlotObject::Points);
+    for (int i = 0; i < count; ++i)
+        object->addPoint(dataAt(80, 80)); // all far from (20, 20)
+    plot.addPlotObject(object);
+    const QPoint at(20, 20);
+    QCOMPARE(plot.pointsUnderPoint(at).size(), 0);
+    QCOMPARE(plot.pointsUnderPoint(QPoint(80, 80)).size(), count);
+
+    VelPlotPoint *moved = object->points().at(count / 2);
+    QList<VelPlotPoint *> expected { moved };
+    std::unique_ptr<VelPlotPoint> taken;
+    if (change == "setPosition") {
+        moved->setPosition(dataAt(20, 20));
+    } else if (change == "setX") {
+        moved->setX(20);
+        moved->setY(dataAt(0, 21).y()); // one pixel off in y: still a hit
+    } else if (change == "setY") {
+        object->points().at(0)->setX(20);
+        object->points().at(0)->setY(dataAt(0, 20).y());
+        expected = { object->points().at(0) };
+    } else if (change == "addPoint") {
+        object->addPoint(dataAt(22, 21));
+        expected = { object->points().constLast() };
+    } else if (change == "removePoint") {
+        // Taken out, then moved into reach: no longer in the data set, so no hit.
+        taken.reset(object->points().at(0));
+        object->removePoint(0);
+        taken->setPosition(dataAt(20, 20));
+        expected = {};
+    } else {
+        object->clearPoints();
+        object->addPoint(dataAt(20, 20));
+        expected = { object->points().at(0) };
+    }
+    QCOMPARE(plot.pointsUnderPoint(at), expected);
+    if (change == "removePoint")
+        QCOMPARE(plot.pointsUnderPoint(QPoint(80, 80)).size(), count - 1);
+}
+
+void tst_PlotToolTip::hitsMatchTheMappingAtAnyScale_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("span");
+    QTest::newRow("plain") << 0.0 << 100.0;
+    QTest::newRow("far from zero") << 1e15 << 1.0;
+    QTest::newRow("a few steps of double at 2^53") << 9007199254740992.0 << 64.0;
+    QTest::newRow("steps of double wider than the reach") << 36028797018963968.0 << 64.0; // 2^55
+    QTest::newRow("negative, far") << -3e17 << 2e3;
+    QTest::newRow("tiny span") << 1.0 << 1e-12;
+    QTest::newRow("denormal span") << 0.0 << 1e-310;
+    QTest::newRow("huge span") << -1e307 << 1e308;
+}
+
+// Points that are cheaply ruled out by their data x must be exactly those the mapping
+// puts out of reach, whatever the limits.
+void tst_PlotToolTip::hitsMatchTheMappingAtAnyScale()
+{
+    QFETCH(double, low);
+    QFETCH(double, span);
+    TestPlot plot;
+    plot.setLimits(low, low + span, 0, 100);
+    auto *object = new VelPlotObject(Qt::white, VelPlotObject::Points);
+    for (int i = 0; i <= 4000; ++i)
+        object->addPoint(low + span * (i / 4000.0), 50);
+    // And a few just beside the values, a step of double away.
+    for (int i = 0; i <= 100; ++i) {
+        const double x = low + span * (i / 100.0);
+        object->addPoint(std::nextafter(x, -INFINITY), 50);
+        object->addPoint(std::nextafter(x, INFINITY), 50);
+    }
+    plot.addPlotObject(object);
+    for (const int column : { 0, 1, 13, 50, 51, 87, 99, 100 }) {
+        QList<VelPlotPoint *> expected;
+        for (VelPlotPoint *point : object->points()) {
+            const QPointF m = plot.mapToWidget(point->position());
+            if (std::abs(std::round(m.x()) - column) + std::abs(std::round(m.y()) - 50) <= 4)
+                expected.append(point);
+        }
+        QCOMPARE(plot.pointsUnderPoint(QPoint(column, 50)), expected);
+    }
 }
 
 void tst_PlotToolTip::everyPointCounts()
