@@ -14,10 +14,12 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <atomic>
 #include <condition_variable>
 #include <iterator>
 #include <limits>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -314,62 +316,102 @@ bool VelPlotObject::Private::drawLinesInStages(QPainter *painter, VelPlotWidget 
         segments.resize(size_t(count));
     QLineF *const out = segments.data();
 
+    // This thread maps the first points itself, so as not to wait for the helper to wake
+    // up; the helper maps the rest, writing from where those segments could at most end.
+    const qsizetype firstRun = std::min<qsizetype>(count, 512);
+    QLineF *const rest = out + (firstRun - 1);
+    std::atomic<size_t> ready { 0 }; // segments of the rest the drawing may take
+    std::atomic<bool> finished { false };
+    std::atomic<qsizetype> firstWritten { -1 };
     std::mutex mutex;
     std::condition_variable handedOver;
-    size_t ready = 0; // segments the drawing may take, under mutex
-    bool finished = false;
+    const auto handOver = [&](std::atomic<size_t> &value, size_t n) {
+        value.store(n, std::memory_order_release);
+        { const std::lock_guard<std::mutex> lock(mutex); } // no waiter misses the change
+        handedOver.notify_one();
+    };
 
     const auto mapAndMark = [&] {
-        size_t written = 0;
         labelled.clear();
         const auto noteLabel = [this](VelPlotPoint *point) {
             if (!point->label().isEmpty())
                 labelled.push_back(point);
         };
-        noteLabel(points.at(0));
-        QPointF previous = mapping.map(points.at(0)->position());
-        // Short runs first, so that drawing starts early, then longer ones.
+        for (qsizetype i = 0; i < firstRun; ++i)
+            noteLabel(points.at(i));
+        size_t written = 0;
+        QPointF previous = mapping.map(points.at(firstRun - 1)->position());
+        // Short runs first, so that drawing goes on early, then longer ones; each run is
+        // handed over before the one before it is marked, to keep the drawing supplied.
+        size_t unmarked = 0;
         qsizetype run = 256;
-        for (qsizetype start = 1; start < count; start += run, run = std::min<qsizetype>(run * 2, 8192)) {
+        for (qsizetype start = firstRun; start < count;
+             start += run, run = std::min<qsizetype>(run * 2, 8192)) {
             const size_t from = written;
             const qsizetype end = std::min(count, start + run);
             for (qsizetype i = start; i < end; ++i) {
                 noteLabel(points.at(i));
                 const QPointF current = mapping.map(points.at(i)->position());
                 if (!whollyBeyond(reach, previous, current))
-                    out[written++] = QLineF(previous, current);
+                    rest[written++] = QLineF(previous, current);
                 previous = current;
             }
-            {
-                const std::lock_guard<std::mutex> lock(mutex);
-                ready = written;
-            }
-            handedOver.notify_one();
-            widget->maskAlongLines(out + from, written - from, 1.0f);
+            handOver(ready, written);
+            widget->maskAlongLines(rest + unmarked, from - unmarked, 1.0f);
+            unmarked = from;
         }
-        const std::lock_guard<std::mutex> lock(mutex);
-        finished = true;
+        widget->maskAlongLines(rest + unmarked, written - unmarked, 1.0f);
+        // Then this thread's own first segments, written long before.
+        qsizetype first;
+        while ((first = firstWritten.load(std::memory_order_acquire)) < 0)
+            std::this_thread::yield();
+        widget->maskAlongLines(out, size_t(first), 1.0f);
+        finished.store(true, std::memory_order_release);
+        { const std::lock_guard<std::mutex> lock(mutex); }
         handedOver.notify_one();
     };
 
     VelPlotHelpers::Job stage;
     if (!stage.start(mapAndMark))
         return false;
+
+    qsizetype first = 0;
+    QPointF previous = mapping.map(points.at(0)->position());
+    for (qsizetype i = 1; i < firstRun; ++i) {
+        const QPointF current = mapping.map(points.at(i)->position());
+        if (!whollyBeyond(reach, previous, current))
+            out[first++] = QLineF(previous, current);
+        previous = current;
+    }
+    firstWritten.store(first, std::memory_order_release);
+    if (first > 0)
+        painter->drawLines(out, int(first));
+
     size_t drawn = 0;
     for (;;) {
-        size_t available;
-        bool last;
-        {
+        // Waiting briefly in a loop beats sleeping: a sleeping thread on a virtual machine
+        // can take a tenth of a millisecond to wake.
+        size_t available = ready.load(std::memory_order_acquire);
+        bool last = finished.load(std::memory_order_acquire);
+        for (int spin = 0; available == drawn && !last && spin < 4096; ++spin) {
+            std::this_thread::yield();
+            available = ready.load(std::memory_order_acquire);
+            last = finished.load(std::memory_order_acquire);
+        }
+        if (available == drawn && !last) {
             std::unique_lock<std::mutex> lock(mutex);
-            handedOver.wait(lock, [&] { return ready > drawn || finished; });
-            available = ready;
-            last = finished;
+            handedOver.wait(lock, [&] {
+                return ready.load(std::memory_order_acquire) > drawn
+                        || finished.load(std::memory_order_acquire);
+            });
+            available = ready.load(std::memory_order_acquire);
+            last = finished.load(std::memory_order_acquire);
         }
         // Runs are far below INT_MAX segments.
         if (available > drawn)
-            painter->drawLines(out + drawn, int(available - drawn));
+            painter->drawLines(rest + drawn, int(available - drawn));
         drawn = available;
-        if (last && drawn == ready)
+        if (last && drawn == ready.load(std::memory_order_acquire))
             break;
     }
     stage.wait();
