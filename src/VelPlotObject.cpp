@@ -643,13 +643,12 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
     painter->setPen(strokable(d->labelPen));
     // Most points of a large data set have no label; placeLabel() maps the others and
     // skips those outside the plot area.
-    if (d->labelledFound) {
-        for (VelPlotPoint *point : d->labelled)
-            widget->placeLabel(painter, point);
-    } else {
+    if (!d->labelledFound) {
+        d->labelled.clear();
         for (VelPlotPoint *point : points) {
             if (!point->label().isEmpty())
-                widget->placeLabel(painter, point);
+                d->labelled.push_back(point);
         }
     }
+    widget->placeLabels(painter, d->labelled.data(), d->labelled.size());
 }

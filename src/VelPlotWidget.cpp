@@ -17,8 +17,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -312,6 +316,8 @@ public:
     void dropPlotObjects();
     int effectivePadding(int padding, Axis side) const;
     float rectCost(const QRectF &rect, float enough = std::numeric_limits<float>::infinity()) const;
+    void measureLabel(const QFontMetricsF &metrics, const VelPlotPoint *point, LabelPlace &place) const;
+    void findLabelPlace(LabelPlace &place);
     void drawAxis(QPainter *painter, Axis type, const QRectF &range) const;
     // Mask pixels that may be written: the plot area, and never beyond the image, which
     // only follows the plot area at resetPlotMask().
@@ -970,17 +976,38 @@ void VelPlotWidget::maskAlongLines(const QLineF *lines, size_t count, float weig
         markLine(target, lines[i].p1(), lines[i].p2(), amount);
 }
 
-void VelPlotWidget::placeLabel(QPainter *painter, VelPlotPoint *point)
+// Where a label goes: found and marked by Private::findLabelPlace(), then drawn by
+// drawLabel(), possibly on another thread.
+struct VelPlotWidget::LabelPlace
 {
-    if (!painter || !point || !painter->isActive())
-        return;
-    const QPointF p = mapToWidget(point->position());
-    if (!containsRounded(d->pixRect, p))
-        return;
+    QString text;
+    QPointF point; // the mapped point
+    bool placed = false; // false: outside the plot area, nothing to draw or mark
+    QRectF rect; // measured centred on the point, then moved to its place
+    bool framed = false;
+    QPointF anchor; // where the line to the point starts, when framed
+};
 
-    const QString label = point->label();
-    const QFontMetricsF metrics(painter->font(), painter->device());
-    const QRectF start = metrics.boundingRect(QRectF(p.x(), p.y(), 1.0, 1.0), LabelFlags, label);
+// Maps the point and measures its label; fonts are best left to the painter's thread.
+void VelPlotWidget::Private::measureLabel(const QFontMetricsF &metrics, const VelPlotPoint *point,
+                                          LabelPlace &place) const
+{
+    place.point = q->mapToWidget(point->position());
+    place.placed = containsRounded(pixRect, place.point);
+    if (!place.placed)
+        return;
+    place.text = point->label();
+    const QPointF &p = place.point;
+    place.rect = metrics.boundingRect(QRectF(p.x(), p.y(), 1.0, 1.0), LabelFlags, place.text);
+}
+
+// Searches the mask for the measured label's place and marks it there.
+void VelPlotWidget::Private::findLabelPlace(LabelPlace &place)
+{
+    if (!place.placed)
+        return;
+    const QPointF p = place.point;
+    const QRectF start = place.rect;
     const double w = start.width();
     const double h = start.height();
     // Held in single precision, through toSingle() so that no optimiser drops the rounding.
@@ -991,7 +1018,7 @@ void VelPlotWidget::placeLabel(QPainter *painter, VelPlotPoint *point)
     const std::array<QPointF, 4> moves = { QPointF(0.0, vStep), QPointF(0.0, -vStep),
                                            QPointF(-hStep, 0.0), QPointF(hStep, 0.0) };
 
-    const float startCost = d->rectCost(start);
+    const float startCost = rectCost(start);
     QRectF current = start;
     float cost = startCost;
     std::array<bool, 4> tried = {};
@@ -1007,7 +1034,7 @@ void VelPlotWidget::placeLabel(QPainter *painter, VelPlotPoint *point)
         for (int i = 0; i < 4; ++i) {
             if (firstStep && tried[i])
                 continue;
-            costs[i] = d->rectCost(current.translated(moves[i]), cost);
+            costs[i] = rectCost(current.translated(moves[i]), cost);
             if (!(costs[i] < cost)) {
                 if (firstStep)
                     tried[i] = true;
@@ -1040,24 +1067,112 @@ void VelPlotWidget::placeLabel(QPainter *painter, VelPlotPoint *point)
         firstStep = true;
     }
 
-    painter->drawText(current, LabelFlags, label);
-
+    place.rect = current;
     const float dx = float(toSingle(p.x() - (current.x() + w / 2)));
     const float dy = float(toSingle(p.y() - (current.y() + h / 2)));
-    if (std::sqrt(dx * dx + dy * dy) > 20.0f) {
-        painter->setBrush(QBrush());
-        painter->drawRoundedRect(current, 25, 25, Qt::RelativeSize);
+    place.framed = std::sqrt(dx * dx + dy * dy) > 20.0f;
+    if (place.framed) {
         // The corner or edge midpoint nearest to the point, or the centre when the point
         // lies within the label.
         const auto anchor = [](double p, double low, double size) {
             return toSingle(p > low + size ? low + size : p < low ? low : low + size / 2);
         };
-        painter->drawLine(QLineF(QPointF(anchor(p.x(), current.x(), w),
-                                         anchor(p.y(), current.y(), h)),
-                                 p));
+        place.anchor = QPointF(anchor(p.x(), current.x(), w), anchor(p.y(), current.y(), h));
     }
+    q->maskRect(current, 1.0f);
+}
 
-    maskRect(current, 1.0f);
+void VelPlotWidget::drawLabel(QPainter *painter, const LabelPlace &place)
+{
+    if (!place.placed)
+        return;
+    painter->drawText(place.rect, LabelFlags, place.text);
+    if (place.framed) {
+        painter->setBrush(QBrush());
+        painter->drawRoundedRect(place.rect, 25, 25, Qt::RelativeSize);
+        painter->drawLine(QLineF(place.anchor, place.point));
+    }
+}
+
+void VelPlotWidget::placeLabel(QPainter *painter, VelPlotPoint *point)
+{
+    if (!painter || !point || !painter->isActive())
+        return;
+    LabelPlace place;
+    d->measureLabel(QFontMetricsF(painter->font(), painter->device()), point, place);
+    d->findLabelPlace(place);
+    drawLabel(painter, place);
+}
+
+// Labels from which a helper thread searches while this one draws, and how many places
+// it may find ahead of the drawing.
+constexpr size_t ParallelLabels = 16;
+constexpr size_t LabelsAhead = 64;
+
+void VelPlotWidget::placeLabels(QPainter *painter, VelPlotPoint *const *points, size_t count)
+{
+    if (!painter || !painter->isActive())
+        return;
+    // Each search needs the marks of every label before it, but drawing a label changes
+    // no mark: a helper finds and marks the places in order while this thread draws them.
+    if (count < ParallelLabels || !VelPlotHelpers::haveSpareCore()) {
+        for (size_t i = 0; i < count; ++i)
+            placeLabel(painter, points[i]);
+        return;
+    }
+    const QFontMetricsF metrics(painter->font(), painter->device());
+    // Label i lives in places[i % LabelsAhead]; this thread measures labels as far ahead
+    // as there is room, the helper searches and marks them in order, and this thread
+    // draws each once it has been found.
+    std::array<LabelPlace, LabelsAhead> places;
+    std::atomic<size_t> measured { 0 };
+    std::atomic<size_t> found { 0 };
+    std::mutex mutex;
+    std::condition_variable changed;
+    const auto publish = [&](std::atomic<size_t> &value, size_t n) {
+        value.store(n, std::memory_order_release);
+        { const std::lock_guard<std::mutex> lock(mutex); } // no waiter misses the change
+        changed.notify_one();
+    };
+    // Waits, briefly in a loop and then asleep, until ready() holds: a sleeping thread
+    // on a virtual machine can take a tenth of a millisecond to wake.
+    const auto waitFor = [&](const auto &ready) {
+        for (int spin = 0; spin < 4096; ++spin) {
+            if (ready())
+                return;
+            std::this_thread::yield();
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, ready);
+    };
+
+    const auto search = [&] {
+        for (size_t i = 0; i < count; ++i) {
+            waitFor([&] { return measured.load(std::memory_order_acquire) > i; });
+            d->findLabelPlace(places[i % LabelsAhead]);
+            publish(found, i + 1);
+        }
+    };
+    VelPlotHelpers::Job helper;
+    if (!helper.start(search)) {
+        for (size_t i = 0; i < count; ++i)
+            placeLabel(painter, points[i]);
+        return;
+    }
+    size_t next = 0; // the next label to measure
+    for (size_t i = 0; i < count; ++i) {
+        for (; next < count && next < i + LabelsAhead; ++next) {
+            LabelPlace &place = places[next % LabelsAhead];
+            if (points[next])
+                d->measureLabel(metrics, points[next], place);
+            else
+                place.placed = false;
+            publish(measured, next + 1);
+        }
+        waitFor([&] { return found.load(std::memory_order_acquire) > i; });
+        drawLabel(painter, places[i % LabelsAhead]);
+    }
+    helper.wait();
 }
 
 void VelPlotWidget::drawAxes(QPainter *painter)

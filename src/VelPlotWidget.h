@@ -185,6 +185,10 @@ private:
     friend class VelPlotObject; // draws through the mask and label operations
     // maskAlongLine() for many segments at once.
     void maskAlongLines(const QLineF *lines, size_t count, float weight);
+    // placeLabel() for many points, in order; null points are passed over.
+    void placeLabels(QPainter *painter, VelPlotPoint *const *points, size_t count);
+    struct LabelPlace;
+    static void drawLabel(QPainter *painter, const LabelPlace &place);
 
     Q_DISABLE_COPY(VelPlotWidget)
     class Private;

@@ -21,6 +21,8 @@ private slots:
     void longLinesDrawAsSegmentBySegment();
     void manySymbolsDrawAsOneByOne_data();
     void manySymbolsDrawAsOneByOne();
+    void manyLabelsArePlacedAsOneByOne_data();
+    void manyLabelsArePlacedAsOneByOne();
     void symbolShapes_data();
     void symbolShapes();
     void letterDrawsTheFirstWholeCharacter_data();
@@ -330,6 +332,56 @@ void tst_PlotDraw::manySymbolsDrawAsOneByOne()
     qDeleteAll(singles);
 
     QVERIFY(reference.redSum() > 50000);
+    QVERIFY(plot.plotMask() == reference.plotMask());
+    QVERIFY(drawn.finish() == expected.finish());
+}
+
+void tst_PlotDraw::manyLabelsArePlacedAsOneByOne_data()
+{
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<bool>("antialiased");
+    QTest::newRow("a few") << 5 << false;
+    QTest::newRow("crowded") << 400 << false;
+    QTest::newRow("crowded, antialiased") << 400 << true;
+}
+
+// A data set places its labels, searching ahead on another thread when there are many;
+// the picture and the mask must be those of placing them one by one.
+void tst_PlotDraw::manyLabelsArePlacedAsOneByOne()
+{
+    QFETCH(int, labels);
+    QFETCH(bool, antialiased);
+    const auto dataSet = [] {
+        auto *o = new VelPlotObject(Qt::white, VelPlotObject::Points | VelPlotObject::Lines, 2,
+                                    VelPlotObject::Circle);
+        colourPasses(*o);
+        return o;
+    };
+    const std::unique_ptr<VelPlotObject> labelled(dataSet());
+    const std::unique_ptr<VelPlotObject> unlabelled(dataSet());
+    std::vector<std::unique_ptr<VelPlotPoint>> loose;
+    for (int i = 0; i < labels * 2; ++i) {
+        // Every other point labelled, some outside the plot area, some labels empty.
+        const QPointF p((i * 37) % 130 - 15.0, (i * 53) % 120 - 10.0 + (i % 3) / 3.0);
+        const QString label = i % 2 ? QString() : i % 10 == 4 ? QStringLiteral("") : QStringLiteral("p%1").arg(i);
+        labelled->addPoint(p, label);
+        unlabelled->addPoint(p);
+        if (!label.isEmpty())
+            loose.push_back(std::make_unique<VelPlotPoint>(p, label));
+    }
+
+    TestPlot plot(100, 100);
+    TestPlot reference(100, 100);
+    PlotCanvas drawn(plot);
+    PlotCanvas expected(reference);
+    for (QPainter *painter : { &drawn.painter, &expected.painter })
+        painter->setRenderHint(QPainter::Antialiasing, antialiased);
+    labelled->draw(&drawn.painter, &plot);
+    unlabelled->draw(&expected.painter, &reference);
+    for (const std::unique_ptr<VelPlotPoint> &point : loose)
+        reference.placeLabel(&expected.painter, point.get());
+
+    QVERIFY(labelInk(expected.finish()) > 0);
     QVERIFY(plot.plotMask() == reference.plotMask());
     QVERIFY(drawn.finish() == expected.finish());
 }
