@@ -15,11 +15,8 @@
 #include <climits>
 #include <cmath>
 #include <atomic>
-#include <condition_variable>
 #include <iterator>
 #include <limits>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -323,13 +320,7 @@ bool VelPlotObject::Private::drawLinesInStages(QPainter *painter, VelPlotWidget 
     std::atomic<size_t> ready { 0 }; // segments of the rest the drawing may take
     std::atomic<bool> finished { false };
     std::atomic<qsizetype> firstWritten { -1 };
-    std::mutex mutex;
-    std::condition_variable handedOver;
-    const auto handOver = [&](std::atomic<size_t> &value, size_t n) {
-        value.store(n, std::memory_order_release);
-        { const std::lock_guard<std::mutex> lock(mutex); } // no waiter misses the change
-        handedOver.notify_one();
-    };
+    VelPlotHelpers::Handoff handoff;
 
     const auto mapAndMark = [&] {
         labelled.clear();
@@ -356,19 +347,15 @@ bool VelPlotObject::Private::drawLinesInStages(QPainter *painter, VelPlotWidget 
                     rest[written++] = QLineF(previous, current);
                 previous = current;
             }
-            handOver(ready, written);
+            handoff.publish(ready, written);
             widget->maskAlongLines(rest + unmarked, from - unmarked, 1.0f);
             unmarked = from;
         }
         widget->maskAlongLines(rest + unmarked, written - unmarked, 1.0f);
         // Then this thread's own first segments, written long before.
-        qsizetype first;
-        while ((first = firstWritten.load(std::memory_order_acquire)) < 0)
-            std::this_thread::yield();
-        widget->maskAlongLines(out, size_t(first), 1.0f);
-        finished.store(true, std::memory_order_release);
-        { const std::lock_guard<std::mutex> lock(mutex); }
-        handedOver.notify_one();
+        handoff.waitFor([&] { return firstWritten.load(std::memory_order_acquire) >= 0; });
+        widget->maskAlongLines(out, size_t(firstWritten.load(std::memory_order_acquire)), 1.0f);
+        handoff.publish(finished, true);
     };
 
     VelPlotHelpers::Job stage;
@@ -383,35 +370,24 @@ bool VelPlotObject::Private::drawLinesInStages(QPainter *painter, VelPlotWidget 
             out[first++] = QLineF(previous, current);
         previous = current;
     }
-    firstWritten.store(first, std::memory_order_release);
+    handoff.publish(firstWritten, first);
     if (first > 0)
         painter->drawLines(out, int(first));
 
     size_t drawn = 0;
     for (;;) {
-        // Waiting briefly in a loop beats sleeping: a sleeping thread on a virtual machine
-        // can take a tenth of a millisecond to wake.
-        size_t available = ready.load(std::memory_order_acquire);
-        bool last = finished.load(std::memory_order_acquire);
-        for (int spin = 0; available == drawn && !last && spin < 4096; ++spin) {
-            std::this_thread::yield();
-            available = ready.load(std::memory_order_acquire);
-            last = finished.load(std::memory_order_acquire);
-        }
-        if (available == drawn && !last) {
-            std::unique_lock<std::mutex> lock(mutex);
-            handedOver.wait(lock, [&] {
-                return ready.load(std::memory_order_acquire) > drawn
-                        || finished.load(std::memory_order_acquire);
-            });
-            available = ready.load(std::memory_order_acquire);
-            last = finished.load(std::memory_order_acquire);
-        }
+        handoff.waitFor([&] {
+            return ready.load(std::memory_order_acquire) > drawn
+                    || finished.load(std::memory_order_acquire);
+        });
+        // Read in this order: once finished, ready no longer changes.
+        const bool last = finished.load(std::memory_order_acquire);
+        const size_t available = ready.load(std::memory_order_acquire);
         // Runs are far below INT_MAX segments.
         if (available > drawn)
             painter->drawLines(rest + drawn, int(available - drawn));
         drawn = available;
-        if (last && drawn == ready.load(std::memory_order_acquire))
+        if (last)
             break;
     }
     stage.wait();

@@ -18,11 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cmath>
 #include <limits>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -247,21 +244,29 @@ void markLine(const MaskTarget &target, const QPointF &from, const QPointF &to,
     const double minorEnd = (byRows ? area.right() : area.bottom()) + 1.0;
     // In runs of a fixed length, the minor coordinates first, then the marks: the first
     // loop has no stores in it and is vectorised.
+    // Everything the loops read is copied to locals first: stores through a uchar
+    // pointer could alias anything else, which would be read again after every mark.
     const auto walk = [&](auto minorAt, auto amountAt) {
+        const int from = int(first);
+        const int to = int(last);
+        const double end = minorEnd;
+        const bool rows = byRows;
+        uchar *const bits = target.bits;
+        const qsizetype stride = target.stride;
         constexpr int Run = 64;
         double minors[Run];
-        for (int start = int(first); start <= int(last); start += Run) {
-            const int n = std::min(Run, int(last) - start + 1);
+        for (int start = from; start <= to; start += Run) {
+            const int n = std::min(Run, to - start + 1);
             for (int k = 0; k < n; ++k)
                 minors[k] = minorAt(start + k);
             for (int k = 0; k < n; ++k) {
                 const double minor = minors[k];
-                if (!(minor > -1.0 && minor < minorEnd))
+                if (!(minor > -1.0 && minor < end))
                     continue;
                 const int i = start + k;
-                const int x = byRows ? int(minor) : i;
-                const int y = byRows ? i : int(minor);
-                addToCount(target.bits[y * target.stride + x], amountAt(x, y));
+                const int x = rows ? int(minor) : i;
+                const int y = rows ? i : int(minor);
+                addToCount(bits[y * stride + x], amountAt(x, y));
             }
         }
     };
@@ -269,7 +274,7 @@ void markLine(const MaskTarget &target, const QPointF &from, const QPointF &to,
         if (amount.isUniform())
             walk(minorAt, [whole = amount.whole](int, int) { return whole; });
         else
-            walk(minorAt, [&amount](int x, int y) { return amount.at(x, y); });
+            walk(minorAt, [amount](int x, int y) { return amount.at(x, y); });
         // The minor coordinate is monotonic along the walk, so its ends bound the rows
         // or columns marked; NaN, which marks nothing, leaves the whole area in doubt.
         const double u = minorAt(int(first));
@@ -1127,30 +1132,13 @@ void VelPlotWidget::placeLabels(QPainter *painter, VelPlotPoint *const *points, 
     std::array<LabelPlace, LabelsAhead> places;
     std::atomic<size_t> measured { 0 };
     std::atomic<size_t> found { 0 };
-    std::mutex mutex;
-    std::condition_variable changed;
-    const auto publish = [&](std::atomic<size_t> &value, size_t n) {
-        value.store(n, std::memory_order_release);
-        { const std::lock_guard<std::mutex> lock(mutex); } // no waiter misses the change
-        changed.notify_one();
-    };
-    // Waits, briefly in a loop and then asleep, until ready() holds: a sleeping thread
-    // on a virtual machine can take a tenth of a millisecond to wake.
-    const auto waitFor = [&](const auto &ready) {
-        for (int spin = 0; spin < 4096; ++spin) {
-            if (ready())
-                return;
-            std::this_thread::yield();
-        }
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, ready);
-    };
+    VelPlotHelpers::Handoff handoff;
 
     const auto search = [&] {
         for (size_t i = 0; i < count; ++i) {
-            waitFor([&] { return measured.load(std::memory_order_acquire) > i; });
+            handoff.waitFor([&] { return measured.load(std::memory_order_acquire) > i; });
             d->findLabelPlace(places[i % LabelsAhead]);
-            publish(found, i + 1);
+            handoff.publish(found, i + 1);
         }
     };
     VelPlotHelpers::Job helper;
@@ -1167,9 +1155,9 @@ void VelPlotWidget::placeLabels(QPainter *painter, VelPlotPoint *const *points, 
                 d->measureLabel(metrics, points[next], place);
             else
                 place.placed = false;
-            publish(measured, next + 1);
+            handoff.publish(measured, next + 1);
         }
-        waitFor([&] { return found.load(std::memory_order_acquire) > i; });
+        handoff.waitFor([&] { return found.load(std::memory_order_acquire) > i; });
         drawLabel(painter, places[i % LabelsAhead]);
     }
     helper.wait();

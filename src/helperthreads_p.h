@@ -9,7 +9,11 @@
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace VelPlotHelpers {
@@ -63,6 +67,39 @@ public:
 private:
     QSemaphore done;
     bool started = false;
+};
+
+// Where two threads working on one job tell each other how far they are: each moves on
+// counts of its own and waits for the other's.
+class Handoff
+{
+public:
+    // Sets count to n for the thread that waits for it.
+    template<typename T>
+    void publish(std::atomic<T> &count, T n)
+    {
+        count.store(n, std::memory_order_release);
+        { const std::lock_guard<std::mutex> lock(mutex); } // no waiter misses the change
+        changed.notify_all();
+    }
+
+    // Returns once ready() holds. It waits briefly in a loop before it sleeps: a sleeping
+    // thread on a virtual machine can take a tenth of a millisecond to wake.
+    template<typename Ready>
+    void waitFor(const Ready &ready)
+    {
+        for (int spin = 0; spin < 4096; ++spin) {
+            if (ready())
+                return;
+            std::this_thread::yield();
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, ready);
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
 };
 
 } // namespace VelPlotHelpers
