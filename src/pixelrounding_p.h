@@ -49,7 +49,11 @@ inline bool containsRounded(const QRect &r, const QPointF &p)
 {
     if (!(std::abs(p.x()) < FarAway && std::abs(p.y()) < FarAway))
         return false;
-    return r.contains(p.toPoint());
+    const QPoint q = p.toPoint();
+    // Inline for the usual rectangle; QRect::contains() for one of negative size.
+    if (r.right() >= r.left() - 1 && r.bottom() >= r.top() - 1)
+        return q.x() >= r.left() && q.x() <= r.right() && q.y() >= r.top() && q.y() <= r.bottom();
+    return r.contains(q);
 }
 
 // r rounded as QRectF::toRect() does, or nothing when an edge is NaN. Edges far outside
