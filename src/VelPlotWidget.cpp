@@ -327,8 +327,13 @@ public:
     // Mask pixels that may be written: the plot area, and never beyond the image, which
     // only follows the plot area at resetPlotMask().
     QRect markableArea() const { return pixRect & maskRectangle(); }
+    // The mask for marking, cleared first if a reset left that for later.
     MaskTarget maskTarget()
     {
+        if (maskClearPending) {
+            std::fill(maskCounts.begin(), maskCounts.end(), uchar(0));
+            maskClearPending = false;
+        }
         return { maskCounts.data(), maskSize.width(), pixRect, markableArea(),
                  rowSumsValid.empty() ? nullptr : rowSumsValid.data() };
     }
@@ -356,6 +361,9 @@ public:
     // An empty size means the mask has no pixels.
     std::vector<uchar> maskCounts;
     QSize maskSize = QSize(0, 0);
+    // Set when the counts are all 0 but not yet cleared: the first marks clear them, on
+    // whichever thread makes them, so that the mask sits in that core's cache.
+    bool maskClearPending = false;
     // Running sums along each row of the mask, for rectCost(), made at its first use for
     // a mask size; sums of rows of w + 1 entries, and how far each row's still hold.
     mutable std::vector<quint32> rowSums;
@@ -406,6 +414,8 @@ float VelPlotWidget::Private::rectCost(const QRectF &rect, float enough) const
     const std::optional<QRect> pixels = toPixels(rect);
     if (!pixels || !maskRectangle().contains(*pixels))
         return OutsideCost;
+    if (maskClearPending)
+        return 0.0f;
     const QRect r = pixels->normalized();
     const int w = maskSize.width();
     const uchar *const counts = maskCounts.data();
@@ -1199,6 +1209,10 @@ void VelPlotWidget::drawAxes(QPainter *painter)
 QImage VelPlotWidget::plotMask() const
 {
     QImage image(d->maskSize, QImage::Format_ARGB32);
+    if (d->maskClearPending) {
+        image.fill(qRgb(0, 0, 0));
+        return image;
+    }
     for (int y = 0; y < image.height(); ++y) {
         const uchar *counts = d->maskCounts.data() + qsizetype(y) * d->maskSize.width();
         QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -1219,8 +1233,9 @@ void VelPlotWidget::resetPlotMask()
         d->maskCounts = std::vector<uchar>(size_t(size.width()) * size_t(size.height()) + MaskSlack);
         d->rowSums = std::vector<quint32>();
         d->rowSumsValid = std::vector<int>();
+        d->maskClearPending = false;
     } else {
-        std::fill(d->maskCounts.begin(), d->maskCounts.end(), uchar(0));
+        d->maskClearPending = true;
         std::fill(d->rowSumsValid.begin(), d->rowSumsValid.end(), 0);
     }
     d->maskSize = size;

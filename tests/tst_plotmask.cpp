@@ -18,6 +18,7 @@ private slots:
     void fractionalWeightsAreDithered_data();
     void fractionalWeightsAreDithered();
     void maskRectNeverWritesBeyondTheMask();
+    void resetLeavesNoEarlierMark();
     void maskAlongLine_data();
     void maskAlongLine();
     void freeLabelIsDrawnCentred();
@@ -156,6 +157,32 @@ void tst_PlotMask::maskRectNeverWritesBeyondTheMask()
     plot.maskAlongLine(QPointF(0, 150), QPointF(199, 150), 1);
     QCOMPARE(plot.plotMask().size(), QSize(20, 20));
     QCOMPARE(plot.markedCount(), 19 * 19);
+}
+
+// A reset of a mask of the same size clears it only when it is next used: what is read
+// and marked afterwards must never show a mark from before.
+void tst_PlotMask::resetLeavesNoEarlierMark()
+{
+    TestPlot plot(60, 40);
+    plot.maskRect(QRectF(0, 0, 60, 40), 7.0f);
+    plot.resetPlotMask();
+    QCOMPARE(plot.redSum(), 0);
+    QCOMPARE(plot.plotMask().size(), QSize(60, 40));
+
+    // A label on the cleared mask is free, so centred, and sees no earlier mark.
+    PlotCanvas canvas(plot);
+    canvas.painter.setPen(Qt::white);
+    plot.maskRect(QRectF(22, 12, 17, 17), 50.0f); // would push the label away
+    plot.resetPlotMask();
+    VelPlotPoint point(30, 20, "o");
+    plot.placeLabel(&canvas.painter, &point);
+    QCOMPARE(plot.red(30, 20), 1);
+
+    // Marks after a reset count from 0.
+    plot.resetPlotMask();
+    plot.maskAlongLine(QPointF(0, 5), QPointF(59, 5), 1.0f);
+    QCOMPARE(plot.redSum(), 60);
+    QCOMPARE(plot.red(10, 5), 1);
 }
 
 void tst_PlotMask::maskAlongLine_data()
