@@ -41,12 +41,9 @@ std::string cell(std::string text, std::size_t width, bool right)
 
 double FloorTableReporter::Times::microseconds() const
 {
-    if (median >= 0.0 || repetitions.empty())
-        return median;
-    std::vector<double> sorted = repetitions;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t n = sorted.size();
-    return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+    if (fastest >= 0.0 || repetitions.empty())
+        return fastest;
+    return *std::min_element(repetitions.begin(), repetitions.end());
 }
 
 void FloorTableReporter::ReportRuns(const std::vector<Run> &runs)
@@ -59,8 +56,8 @@ void FloorTableReporter::ReportRuns(const std::vector<Run> &runs)
         const double us = toMicroseconds(run.GetAdjustedRealTime(), run.time_unit);
         if (run.run_type == Run::RT_Iteration)
             times.repetitions.push_back(us);
-        else if (run.aggregate_name == "median")
-            times.median = us;
+        else if (run.aggregate_name == "min")
+            times.fastest = us;
     }
 }
 
@@ -82,7 +79,7 @@ void FloorTableReporter::Finalize()
         return;
 
     std::ostream &out = GetOutputStream();
-    const std::vector<std::string> headers = { "case", "µs per render", "fastest floor µs",
+    const std::vector<std::string> headers = { "case", "fastest µs", "fastest floor µs",
                                                "ratio", "allocations per paint",
                                                "floor allocations", "floors" };
     const std::vector<std::size_t> widths = { 23, 14, 28, 7, 22, 18, 0 };

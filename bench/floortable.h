@@ -7,8 +7,8 @@
 #include <vector>
 
 // The console output, then a table setting each paint case beside its fastest floor, all
-// from this run: the median time of a render over the repetitions, the ratio, and the
-// allocations of one paint counted before timing.
+// from this run: the fastest render over the repetitions, which a shared machine disturbs
+// least, the ratio, and the allocations of one paint counted before timing.
 class FloorTableReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -18,10 +18,11 @@ public:
     void Finalize() override;
 
 private:
-    // Median microseconds per iteration, or else the repetitions' own times.
+    // The fastest repetition's microseconds per iteration, or else the repetitions' own
+    // times.
     struct Times
     {
-        double median = -1.0;
+        double fastest = -1.0;
         std::vector<double> repetitions;
         double microseconds() const;
     };

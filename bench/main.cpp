@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -45,12 +46,14 @@ int main(int argc, char *argv[])
 
     // Our own options come out before Qt and Google Benchmark read the rest.
     bool verifyOnly = false;
+    bool interleavingGiven = false;
     PaintTiming timing;
     const char imagesOption[] = "--images=";
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         timing.minTimeGiven |= std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0;
         timing.repetitionsGiven |= std::strncmp(argv[i], "--benchmark_repetitions=", 24) == 0;
+        interleavingGiven |= std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
         if (std::strcmp(argv[i], "--verify") == 0)
             verifyOnly = true;
         else if (std::strncmp(argv[i], imagesOption, sizeof imagesOption - 1) == 0)
@@ -60,6 +63,15 @@ int main(int argc, char *argv[])
     }
     argc = kept;
     argv[argc] = nullptr;
+    // Repetitions of the cases and of their floors take turns, so that a slow spell of a
+    // shared machine falls on both alike.
+    std::vector<char *> arguments(argv, argv + argc);
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    if (!interleavingGiven)
+        arguments.push_back(interleaving);
+    arguments.push_back(nullptr);
+    argc = int(arguments.size()) - 1;
+    argv = arguments.data();
 
     QApplication app(argc, argv);
     int status = 0;

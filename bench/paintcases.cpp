@@ -36,7 +36,7 @@ const std::vector<FloorVariant> SquareFloors = { { "DrawRect", FloorCalls::PerPr
 // almost no height that drawRect() of the same rectangle leaves alone.
 const std::vector<FloorVariant> BarFloors = { { "DrawRect", FloorCalls::PerPrimitive } };
 
-constexpr int Repetitions = 5;
+constexpr int Repetitions = 10;
 
 void addPoints(VelPlotObject &set, int count, QString (*label)(int) = nullptr)
 {
