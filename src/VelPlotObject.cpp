@@ -3,20 +3,21 @@
 #include "VelPlotPoint.h"
 #include "VelPlotWidget.h"
 #include "helperthreads_p.h"
-#include "pointpositions_p.h"
 #include "pixelrounding_p.h"
 #include "plotgeometry_p.h"
+#include "pointpositions_p.h"
 
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
-#include <atomic>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -172,6 +173,18 @@ public:
     QBrush barBrush;
     // Kept between paints, so that drawing a large data set again allocates nothing.
     std::vector<QLineF> segments;
+    // A long line's runs of points, from start to before end, and how many segments each
+    // gave; their states and which points have labels, for the threads sharing the work.
+    struct Run
+    {
+        qsizetype start;
+        qsizetype end;
+        size_t written;
+    };
+    std::vector<Run> runs;
+    std::unique_ptr<std::atomic<int>[]> runStates;
+    size_t runStateCapacity = 0;
+    std::vector<uchar> labelFlags;
     std::vector<QLineF> spokes; // of asterisks
     std::vector<QRectF> squares;
     // The points with a label, found by a helper thread that reads every point anyway;
@@ -298,99 +311,106 @@ void VelPlotObject::Private::drawLines(QPainter *painter, VelPlotWidget *widget,
     widget->maskAlongLines(segments.data(), segments.size(), 1.0f);
 }
 
-// A long line in stages: a second thread maps the points, a run at a time, hands each
-// run of segments over and marks it, while this thread draws the runs it was handed.
-// Where one drawLines() call paints as one drawLine() per segment does, so do several
-// calls over consecutive runs. False, having drawn nothing, when no thread could start.
+// A long line in stages: the points are cut into runs, each mapped by whichever thread
+// gets to it first. A second thread maps runs ahead and marks every run; this thread maps
+// the first run, and any run the other has not yet taken when it needs it, and draws the
+// runs in order. Where one drawLines() call paints as one drawLine() per segment does, so
+// do several calls over consecutive runs. False, having drawn nothing, when no thread
+// could start.
 bool VelPlotObject::Private::drawLinesInStages(QPainter *painter, VelPlotWidget *widget,
                                                const VelPlotPixels::Mapping &mapping,
                                                const QRectF &reach)
 {
     const qsizetype count = points.size();
     // Room for every segment, written in place; grown only, as a default QLineF costs a
-    // write of its own.
+    // write of its own. The segments ending at points start to end - 1 of a run go from
+    // out[start - 1] on, where no other run writes.
     if (segments.size() < size_t(count))
         segments.resize(size_t(count));
+    if (labelFlags.size() < size_t(count))
+        labelFlags.resize(size_t(count));
     QLineF *const out = segments.data();
 
-    // This thread maps the first points itself, so as not to wait for the helper to wake
-    // up; the helper maps the rest, writing from where those segments could at most end.
-    const qsizetype firstRun = std::min<qsizetype>(count, 512);
-    QLineF *const rest = out + (firstRun - 1);
-    std::atomic<size_t> ready { 0 }; // segments of the rest the drawing may take
+    // Short runs first, so that drawing starts early, then longer ones.
+    runs.clear();
+    for (qsizetype start = 1, length = 511; start < count;
+         start += length, length = std::min<qsizetype>(length * 2, 8192))
+        runs.push_back({ start, std::min(count, start + length), 0 });
+    const size_t runCount = runs.size();
+    if (runCount > runStateCapacity) {
+        runStates = std::make_unique<std::atomic<int>[]>(runCount);
+        runStateCapacity = runCount;
+    }
+    enum : int { Open, Taken, Mapped };
+    std::atomic<int> *const states = runStates.get();
+    for (size_t k = 0; k < runCount; ++k)
+        states[k].store(Open, std::memory_order_relaxed);
     std::atomic<bool> finished { false };
-    std::atomic<qsizetype> firstWritten { -1 };
     VelPlotHelpers::Handoff handoff;
 
-    const auto mapAndMark = [&] {
-        labelled.clear();
-        const auto noteLabel = [this](VelPlotPoint *point) {
-            if (!point->label().isEmpty())
-                labelled.push_back(point);
-        };
-        for (qsizetype i = 0; i < firstRun; ++i)
-            noteLabel(points.at(i));
+    const auto take = [states](size_t k) {
+        int open = Open;
+        return states[k].compare_exchange_strong(open, Taken, std::memory_order_acq_rel);
+    };
+    const auto isMapped = [states](size_t k) { return states[k].load(std::memory_order_acquire) == Mapped; };
+    // Maps run k, noting which of its points have labels, and hands it over.
+    const auto map = [&](size_t k) {
+        Run &run = runs[k];
+        QLineF *const into = out + (run.start - 1);
         size_t written = 0;
-        QPointF previous = mapping.map(points.at(firstRun - 1)->position());
-        // Short runs first, so that drawing goes on early, then longer ones; each run is
-        // handed over before the one before it is marked, to keep the drawing supplied.
-        size_t unmarked = 0;
-        qsizetype run = 256;
-        for (qsizetype start = firstRun; start < count;
-             start += run, run = std::min<qsizetype>(run * 2, 8192)) {
-            const size_t from = written;
-            const qsizetype end = std::min(count, start + run);
-            for (qsizetype i = start; i < end; ++i) {
-                noteLabel(points.at(i));
-                const QPointF current = mapping.map(points.at(i)->position());
-                if (!whollyBeyond(reach, previous, current))
-                    rest[written++] = QLineF(previous, current);
-                previous = current;
-            }
-            handoff.publish(ready, written);
-            widget->maskAlongLines(rest + unmarked, from - unmarked, 1.0f);
-            unmarked = from;
+        QPointF previous = mapping.map(points.at(run.start - 1)->position());
+        for (qsizetype i = run.start; i < run.end; ++i) {
+            const VelPlotPoint *point = points.at(i);
+            labelFlags[size_t(i)] = !point->label().isEmpty();
+            const QPointF current = mapping.map(point->position());
+            if (!whollyBeyond(reach, previous, current))
+                into[written++] = QLineF(previous, current);
+            previous = current;
         }
-        widget->maskAlongLines(rest + unmarked, written - unmarked, 1.0f);
-        // Then this thread's own first segments, written long before.
-        handoff.waitFor([&] { return firstWritten.load(std::memory_order_acquire) >= 0; });
-        widget->maskAlongLines(out, size_t(firstWritten.load(std::memory_order_acquire)), 1.0f);
+        run.written = written;
+        handoff.publish(states[k], int(Mapped));
+    };
+    const auto mark = [&](size_t k) {
+        widget->maskAlongLines(out + (runs[k].start - 1), runs[k].written, 1.0f);
+    };
+
+    const auto mapAndMark = [&] {
+        size_t marked = 0; // runs from the first on that are marked
+        for (size_t k = 1; k < runCount; ++k) {
+            if (take(k))
+                map(k);
+            for (; marked < runCount && isMapped(marked); ++marked)
+                mark(marked);
+        }
+        for (; marked < runCount; ++marked) {
+            handoff.waitFor([&] { return isMapped(marked); });
+            mark(marked);
+        }
         handoff.publish(finished, true);
     };
 
+    states[0].store(Taken, std::memory_order_relaxed); // this thread's, before the helper runs
     VelPlotHelpers::Job stage;
     if (!stage.start(mapAndMark))
         return false;
-
-    qsizetype first = 0;
-    QPointF previous = mapping.map(points.at(0)->position());
-    for (qsizetype i = 1; i < firstRun; ++i) {
-        const QPointF current = mapping.map(points.at(i)->position());
-        if (!whollyBeyond(reach, previous, current))
-            out[first++] = QLineF(previous, current);
-        previous = current;
-    }
-    handoff.publish(firstWritten, first);
-    if (first > 0)
-        painter->drawLines(out, int(first));
-
-    size_t drawn = 0;
-    for (;;) {
-        handoff.waitFor([&] {
-            return ready.load(std::memory_order_acquire) > drawn
-                    || finished.load(std::memory_order_acquire);
-        });
-        // Read in this order: once finished, ready no longer changes.
-        const bool last = finished.load(std::memory_order_acquire);
-        const size_t available = ready.load(std::memory_order_acquire);
+    labelFlags[0] = !points.at(0)->label().isEmpty();
+    for (size_t k = 0; k < runCount; ++k) {
+        if (k == 0 || take(k))
+            map(k);
+        else
+            handoff.waitFor([&] { return isMapped(k); });
         // Runs are far below INT_MAX segments.
-        if (available > drawn)
-            painter->drawLines(rest + drawn, int(available - drawn));
-        drawn = available;
-        if (last)
-            break;
+        if (runs[k].written > 0)
+            painter->drawLines(out + (runs[k].start - 1), int(runs[k].written));
     }
+    handoff.waitFor([&] { return finished.load(std::memory_order_acquire); });
     stage.wait();
+
+    labelled.clear();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (labelFlags[size_t(i)])
+            labelled.push_back(points.at(i));
+    }
     labelledFound = true;
     return true;
 }

@@ -343,6 +343,7 @@ void tst_PlotDraw::manyLabelsArePlacedAsOneByOne_data()
     QTest::newRow("a few") << 5 << false;
     QTest::newRow("crowded") << 400 << false;
     QTest::newRow("crowded, antialiased") << 400 << true;
+    QTest::newRow("on a line long enough to be drawn in stages") << 1500 << false;
 }
 
 // A data set places its labels, searching ahead on another thread when there are many;
