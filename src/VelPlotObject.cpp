@@ -17,7 +17,6 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -182,8 +181,7 @@ public:
         size_t written;
     };
     std::vector<Run> runs;
-    std::unique_ptr<std::atomic<int>[]> runStates;
-    size_t runStateCapacity = 0;
+    std::vector<std::atomic<int>> runStates;
     std::vector<uchar> labelFlags;
     std::vector<QLineF> spokes; // of asterisks
     std::vector<QRectF> squares;
@@ -200,9 +198,8 @@ public:
     quint64 listChanges = 0;
 };
 
-// Draws a line from each point to the next and marks it in the mask, leaving out the
-// segments that lie wholly beyond one edge of the clip, where they could neither show
-// nor mark anything.
+// The segments from each point to the next, leaving out those that lie wholly beyond
+// one edge of the clip, where they could neither show nor mark anything.
 void VelPlotObject::Private::collectSegments(const VelPlotPixels::Mapping &mapping,
                                              const QRectF &reach, std::vector<QLineF> &into) const
 {
@@ -298,11 +295,12 @@ void VelPlotObject::Private::drawLines(QPainter *painter, VelPlotWidget *widget,
                                        const VelPlotPixels::Mapping &mapping)
 {
     const QRectF reach = lineReach(painter, widget->pixRect());
-    if (drawsLinesAlike(painter) && points.size() > qsizetype(ParallelMarking)
-        && VelPlotHelpers::haveSpareCore() && drawLinesInStages(painter, widget, mapping, reach))
+    const bool together = drawsLinesAlike(painter);
+    if (together && points.size() > qsizetype(ParallelMarking) && VelPlotHelpers::haveSpareCore()
+        && drawLinesInStages(painter, widget, mapping, reach))
         return;
     collectSegments(mapping, reach, segments);
-    if (drawsLinesAlike(painter)) {
+    if (together) {
         painter->drawLines(segments.data(), int(std::min<size_t>(segments.size(), INT_MAX)));
     } else {
         for (const QLineF &segment : segments)
@@ -337,12 +335,10 @@ bool VelPlotObject::Private::drawLinesInStages(QPainter *painter, VelPlotWidget 
          start += length, length = std::min<qsizetype>(length * 2, 8192))
         runs.push_back({ start, std::min(count, start + length), 0 });
     const size_t runCount = runs.size();
-    if (runCount > runStateCapacity) {
-        runStates = std::make_unique<std::atomic<int>[]>(runCount);
-        runStateCapacity = runCount;
-    }
+    if (runStates.size() < runCount)
+        runStates = std::vector<std::atomic<int>>(runCount); // atomics cannot be moved
     enum : int { Open, Taken, Mapped };
-    std::atomic<int> *const states = runStates.get();
+    std::atomic<int> *const states = runStates.data();
     for (size_t k = 0; k < runCount; ++k)
         states[k].store(Open, std::memory_order_relaxed);
     std::atomic<bool> finished { false };

@@ -114,39 +114,16 @@ void addToRow(uchar *row, int left, int right, int y, const MaskWeight &amount)
         addToCount(row[x], amount.at(x, y));
 }
 
-// Bytes readable past the end of the mask's last row, so that a row's sum can load a
-// whole vector wherever the row ends.
-constexpr size_t MaskSlack = 16;
-
 // The widest mask whose row sums fit 32 bits.
 constexpr int MaxSummedWidth = int(std::numeric_limits<quint32>::max() / 255) - 1;
 
-// The sum of the counts of row from column left up to but not including right. The last
-// vector is loaded whole and the bytes beyond right are masked away.
+// The sum of the counts of row from column left up to but not including right.
 quint64 sumOfRow(const uchar *row, int left, int right)
 {
-#if defined(__SSE2__) && defined(__x86_64__)
-    alignas(16) static constexpr uchar Keep[32] = { 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-                                                   0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff };
-    const __m128i zero = _mm_setzero_si128();
-    __m128i sums = zero;
-    int x = left;
-    for (; x + 16 <= right; x += 16) {
-        const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
-        sums = _mm_add_epi64(sums, _mm_sad_epu8(counts, zero));
-    }
-    if (x < right) {
-        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i *>(Keep + 16 - (right - x)));
-        const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
-        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(counts, keep), zero));
-    }
-    return quint64(_mm_cvtsi128_si64(sums)) + quint64(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
-#else
     quint64 sum = 0;
     for (int x = left; x < right; ++x)
         sum += row[x];
     return sum;
-#endif
 }
 
 // Extends the running sums of a row, sums[x] being the sum of the counts of the columns
@@ -320,7 +297,7 @@ public:
     void setSecondaryTickMarks(const QRectF &rect);
     void dropPlotObjects();
     int effectivePadding(int padding, Axis side) const;
-    float rectCost(const QRectF &rect, float enough = std::numeric_limits<float>::infinity()) const;
+    float rectCost(const QRectF &rect) const;
     void measureLabel(const QFontMetricsF &metrics, const VelPlotPoint *point, LabelPlace &place) const;
     void findLabelPlace(LabelPlace &place);
     void drawAxis(QPainter *painter, Axis type, const QRectF &range) const;
@@ -403,13 +380,12 @@ int VelPlotWidget::Private::effectivePadding(int padding, Axis side) const
     return a->label().isEmpty() ? 40 : 60;
 }
 
-// The sum of the red counts under rect, or, once that sum reaches enough, any value from
-// enough up: the search only asks whether a cost is below the current one.
+// The sum of the red counts under rect.
 //
 // A label's search costs many rectangles around the same place, so each row keeps running
 // sums of its counts, worked out as far as a rectangle needs them; a rectangle then costs
 // two lookups a row. Marks only make a row's sums stale from their leftmost column on.
-float VelPlotWidget::Private::rectCost(const QRectF &rect, float enough) const
+float VelPlotWidget::Private::rectCost(const QRectF &rect) const
 {
     const std::optional<QRect> pixels = toPixels(rect);
     if (!pixels || !maskRectangle().contains(*pixels))
@@ -421,11 +397,8 @@ float VelPlotWidget::Private::rectCost(const QRectF &rect, float enough) const
     const uchar *const counts = maskCounts.data();
     qint64 sum = 0;
     if (w > MaxSummedWidth) {
-        for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
             sum += qint64(sumOfRow(counts + qsizetype(y) * w, r.left(), r.right() + 1));
-            if (float(sum) >= enough)
-                break; // counts are never negative
-        }
         return float(sum);
     }
     if (rowSumsValid.empty()) {
@@ -991,8 +964,8 @@ void VelPlotWidget::maskAlongLines(const QLineF *lines, size_t count, float weig
         markLine(target, lines[i].p1(), lines[i].p2(), amount);
 }
 
-// Where a label goes: found and marked by Private::findLabelPlace(), then drawn by
-// drawLabel(), possibly on another thread.
+// Where a label goes: measured on the painter's thread, found and marked by
+// Private::findLabelPlace(), possibly on a helper thread, then drawn by drawLabel().
 struct VelPlotWidget::LabelPlace
 {
     QString text;
@@ -1049,7 +1022,7 @@ void VelPlotWidget::Private::findLabelPlace(LabelPlace &place)
         for (int i = 0; i < 4; ++i) {
             if (firstStep && tried[i])
                 continue;
-            costs[i] = rectCost(current.translated(moves[i]), cost);
+            costs[i] = rectCost(current.translated(moves[i]));
             if (!(costs[i] < cost)) {
                 if (firstStep)
                     tried[i] = true;
@@ -1128,13 +1101,14 @@ void VelPlotWidget::placeLabels(QPainter *painter, VelPlotPoint *const *points, 
 {
     if (!painter || !painter->isActive())
         return;
-    // Each search needs the marks of every label before it, but drawing a label changes
-    // no mark: a helper finds and marks the places in order while this thread draws them.
-    if (count < ParallelLabels || !VelPlotHelpers::haveSpareCore()) {
+    const auto oneByOne = [&] {
         for (size_t i = 0; i < count; ++i)
             placeLabel(painter, points[i]);
-        return;
-    }
+    };
+    // Each search needs the marks of every label before it, but drawing a label changes
+    // no mark: a helper finds and marks the places in order while this thread draws them.
+    if (count < ParallelLabels || !VelPlotHelpers::haveSpareCore())
+        return oneByOne();
     const QFontMetricsF metrics(painter->font(), painter->device());
     // Label i lives in places[i % LabelsAhead]; this thread measures labels as far ahead
     // as there is room, the helper searches and marks them in order, and this thread
@@ -1152,11 +1126,8 @@ void VelPlotWidget::placeLabels(QPainter *painter, VelPlotPoint *const *points, 
         }
     };
     VelPlotHelpers::Job helper;
-    if (!helper.start(search)) {
-        for (size_t i = 0; i < count; ++i)
-            placeLabel(painter, points[i]);
-        return;
-    }
+    if (!helper.start(search))
+        return oneByOne();
     size_t next = 0; // the next label to measure
     for (size_t i = 0; i < count; ++i) {
         for (; next < count && next < i + LabelsAhead; ++next) {
@@ -1230,7 +1201,7 @@ void VelPlotWidget::resetPlotMask()
     const int h = d->pixRect.height();
     const QSize size = w > 0 && h > 0 ? QSize(w, h) : QSize(0, 0);
     if (size != d->maskSize) {
-        d->maskCounts = std::vector<uchar>(size_t(size.width()) * size_t(size.height()) + MaskSlack);
+        d->maskCounts = std::vector<uchar>(size_t(size.width()) * size_t(size.height()));
         d->rowSums = std::vector<quint32>();
         d->rowSumsValid = std::vector<int>();
         d->maskClearPending = false;
