@@ -9,6 +9,7 @@
 
 #include <QtCore/QHash>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -286,6 +287,102 @@ QString plainToolTip(const QString &label)
                                       : label;
 }
 
+// The costs one label's search has worked out, by pixel rectangle. The mask does not
+// change during a search, and a search comes back to the same rectangles often (after
+// every restart, and when a move is undone by the next): about half its costings.
+class SearchCosts
+{
+public:
+    // Forgets the costs of the search before.
+    void begin()
+    {
+        if (++generation == 0) {
+            stamps.fill(0);
+            generation = 1;
+        }
+        count = 0;
+    }
+
+    template<typename Cost>
+    float of(const QRectF &rect, const Cost &cost)
+    {
+        const std::optional<QRect> pixels = toPixels(rect);
+        if (!pixels)
+            return OutsideCost;
+        const QRect &r = *pixels;
+        size_t slot = (uint(r.left()) * 0x9E3779B1u ^ uint(r.top()) * 0x85EBCA77u) >> 24;
+        for (size_t probe = 0; probe < Slots; ++probe, slot = (slot + 1) % Slots) {
+            if (stamps[slot] != generation) {
+                const float c = cost(r);
+                if (count < Slots * 3 / 4) {
+                    stamps[slot] = generation;
+                    entries[slot] = { r, c };
+                    ++count;
+                }
+                return c;
+            }
+            if (entries[slot].rect == r)
+                return entries[slot].cost;
+        }
+        return cost(r);
+    }
+
+private:
+    static constexpr size_t Slots = 256;
+    struct Entry
+    {
+        QRect rect;
+        float cost;
+    };
+    std::array<Entry, Slots> entries;
+    std::array<quint32, Slots> stamps {};
+    quint32 generation = 0;
+    size_t count = 0;
+};
+
+// Label rectangles by text, for one font on devices of one resolution. Repainting the
+// same labels is the common case, and laying out a short label to measure it costs about
+// as much as drawing it. A label's rectangle about any point is its rectangle about
+// (0, 0) moved there, to the bit: the layout adds the rectangle's corner last.
+class LabelMeasures
+{
+public:
+    // Measures with metrics made for this font and device from now on.
+    void use(const QFont &font, const QPaintDevice *device)
+    {
+        const int dpiX = device ? device->logicalDpiX() : 0;
+        const int dpiY = device ? device->logicalDpiY() : 0;
+        if (font == measuredFont && dpiX == measuredDpiX && dpiY == measuredDpiY)
+            return;
+        clear();
+        measuredFont = font;
+        measuredDpiX = dpiX;
+        measuredDpiY = dpiY;
+    }
+
+    // Also when the fonts that a family resolves to may have changed.
+    void clear() { rects.clear(); }
+
+    QRectF about(const QFontMetricsF &metrics, const QPointF &p, const QString &text)
+    {
+        auto known = rects.constFind(text);
+        if (known == rects.cend()) {
+            if (rects.size() >= MaxTexts)
+                rects.clear();
+            known = rects.insert(text, metrics.boundingRect(QRectF(0.0, 0.0, 1.0, 1.0), LabelFlags, text));
+        }
+        const QRectF &r = *known;
+        return QRectF(p.x() + r.x(), p.y() + r.y(), r.width(), r.height());
+    }
+
+private:
+    static constexpr qsizetype MaxTexts = 1 << 16;
+    QHash<QString, QRectF> rects;
+    QFont measuredFont;
+    int measuredDpiX = -1;
+    int measuredDpiY = -1;
+};
+
 } // namespace
 
 class VelPlotWidget::Private
@@ -297,8 +394,8 @@ public:
     void setSecondaryTickMarks(const QRectF &rect);
     void dropPlotObjects();
     int effectivePadding(int padding, Axis side) const;
-    float rectCost(const QRectF &rect) const;
-    void measureLabel(const QFontMetricsF &metrics, const VelPlotPoint *point, LabelPlace &place) const;
+    float rectCost(const QRect &pixels) const;
+    void measureLabel(const QFontMetricsF &metrics, const VelPlotPoint *point, LabelPlace &place);
     void findLabelPlace(LabelPlace &place);
     void drawAxis(QPainter *painter, Axis type, const QRectF &range) const;
     // Mask pixels that may be written: the plot area, and never beyond the image, which
@@ -345,6 +442,8 @@ public:
     // a mask size; sums of rows of w + 1 entries, and how far each row's still hold.
     mutable std::vector<quint32> rowSums;
     mutable std::vector<int> rowSumsValid;
+    SearchCosts searchCosts; // used by one search at a time
+    LabelMeasures labelMeasures; // used on the painter's thread only
 };
 
 void VelPlotWidget::Private::updateDataRect(double x1, double x2, double y1, double y2)
@@ -380,19 +479,18 @@ int VelPlotWidget::Private::effectivePadding(int padding, Axis side) const
     return a->label().isEmpty() ? 40 : 60;
 }
 
-// The sum of the red counts under rect.
+// The sum of the red counts under the pixels.
 //
 // A label's search costs many rectangles around the same place, so each row keeps running
 // sums of its counts, worked out as far as a rectangle needs them; a rectangle then costs
 // two lookups a row. Marks only make a row's sums stale from their leftmost column on.
-float VelPlotWidget::Private::rectCost(const QRectF &rect) const
+float VelPlotWidget::Private::rectCost(const QRect &pixels) const
 {
-    const std::optional<QRect> pixels = toPixels(rect);
-    if (!pixels || !maskRectangle().contains(*pixels))
+    if (!maskRectangle().contains(pixels))
         return OutsideCost;
     if (maskClearPending)
         return 0.0f;
-    const QRect r = pixels->normalized();
+    const QRect r = pixels.normalized();
     const int w = maskSize.width();
     const uchar *const counts = maskCounts.data();
     qint64 sum = 0;
@@ -507,6 +605,7 @@ VelPlotWidget::VelPlotWidget(QWidget *parent)
 
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] { d->labelMeasures.clear(); });
 
     d->updateDataRect(0.0, 1.0, 0.0, 1.0);
 }
@@ -978,15 +1077,14 @@ struct VelPlotWidget::LabelPlace
 
 // Maps the point and measures its label; fonts are best left to the painter's thread.
 void VelPlotWidget::Private::measureLabel(const QFontMetricsF &metrics, const VelPlotPoint *point,
-                                          LabelPlace &place) const
+                                          LabelPlace &place)
 {
     place.point = q->mapToWidget(point->position());
     place.placed = containsRounded(pixRect, place.point);
     if (!place.placed)
         return;
     place.text = point->label();
-    const QPointF &p = place.point;
-    place.rect = metrics.boundingRect(QRectF(p.x(), p.y(), 1.0, 1.0), LabelFlags, place.text);
+    place.rect = labelMeasures.about(metrics, place.point, place.text);
 }
 
 // Searches the mask for the measured label's place and marks it there.
@@ -1006,7 +1104,10 @@ void VelPlotWidget::Private::findLabelPlace(LabelPlace &place)
     const std::array<QPointF, 4> moves = { QPointF(0.0, vStep), QPointF(0.0, -vStep),
                                            QPointF(-hStep, 0.0), QPointF(hStep, 0.0) };
 
-    const float startCost = rectCost(start);
+    SearchCosts &known = searchCosts;
+    known.begin();
+    const auto costOf = [this](const QRect &pixels) { return rectCost(pixels); };
+    const float startCost = known.of(start, costOf);
     QRectF current = start;
     float cost = startCost;
     std::array<bool, 4> tried = {};
@@ -1022,7 +1123,7 @@ void VelPlotWidget::Private::findLabelPlace(LabelPlace &place)
         for (int i = 0; i < 4; ++i) {
             if (firstStep && tried[i])
                 continue;
-            costs[i] = rectCost(current.translated(moves[i]));
+            costs[i] = known.of(current.translated(moves[i]), costOf);
             if (!(costs[i] < cost)) {
                 if (firstStep)
                     tried[i] = true;
@@ -1087,6 +1188,7 @@ void VelPlotWidget::placeLabel(QPainter *painter, VelPlotPoint *point)
     if (!painter || !point || !painter->isActive())
         return;
     LabelPlace place;
+    d->labelMeasures.use(painter->font(), painter->device());
     d->measureLabel(QFontMetricsF(painter->font(), painter->device()), point, place);
     d->findLabelPlace(place);
     drawLabel(painter, place);
@@ -1109,6 +1211,7 @@ void VelPlotWidget::placeLabels(QPainter *painter, VelPlotPoint *const *points, 
     // no mark: a helper finds and marks the places in order while this thread draws them.
     if (count < ParallelLabels || !VelPlotHelpers::haveSpareCore())
         return oneByOne();
+    d->labelMeasures.use(painter->font(), painter->device());
     const QFontMetricsF metrics(painter->font(), painter->device());
     // Label i lives in places[i % LabelsAhead]; this thread measures labels as far ahead
     // as there is room, the helper searches and marks them in order, and this thread

@@ -31,6 +31,7 @@ private slots:
     void secondLabelAvoidsTheFirst();
     void labelSeesMarksMadeAfterEarlierLabels_data();
     void labelSeesMarksMadeAfterEarlierLabels();
+    void labelIsMeasuredForItsFontDeviceAndPlace();
 };
 
 namespace {
@@ -470,6 +471,63 @@ void tst_PlotMask::labelSeesMarksMadeAfterEarlierLabels()
     plot.placeLabel(&canvas.painter, &near);
     // The label left the marked block rather than staying on its point.
     QCOMPARE(plot.red(100, 100), before);
+}
+
+// The widget keeps what it measured between labels and paints: every label must still get
+// the rectangle that its own text, font, device resolution and point give.
+void tst_PlotMask::labelIsMeasuredForItsFontDeviceAndPlace()
+{
+    struct Step
+    {
+        QString text;
+        int pointSize;
+        int dpi;
+        QPointF at;
+    };
+    const QString wide = QStringLiteral("Wide label");
+    const Step steps[] = {
+        { wide, 10, 96, { 150.25, 80.5 } },
+        { wide, 10, 96, { 161.7, 70.125 } }, // elsewhere
+        { wide, 16, 96, { 150.25, 80.5 } }, // a larger font
+        { wide, 16, 192, { 150.25, 80.5 } }, // a denser device
+        { wide, 10, 96, { 150.6, 80.5 } }, // the first font again
+        { QStringLiteral("\tx\ty &z"), 10, 96, { 120.4, 60.6 } },
+        { QStringLiteral("\tx\ty &z"), 10, 96, { 133.1, 77.9 } },
+        { QString::fromUtf8("\u00fc\u65e5 "), 12, 72, { 90.5, 20.5 } },
+        { QString::fromUtf8("\u00fc\u65e5 "), 12, 72, { 91.0, 21.0 } },
+    };
+    TestPlot plot(300, 160);
+    for (const Step &step : steps) {
+        plot.resetPlotMask();
+        const auto canvasFor = [&](PlotCanvas &canvas) {
+            canvas.painter.end();
+            const int dotsPerMeter = qRound(step.dpi / 0.0254);
+            canvas.image.setDotsPerMeterX(dotsPerMeter);
+            canvas.image.setDotsPerMeterY(dotsPerMeter);
+            canvas.painter.begin(&canvas.image);
+            canvas.painter.setPen(Qt::white);
+            canvas.painter.setFont(QFont(QStringLiteral("DejaVu Sans"), step.pointSize));
+        };
+        PlotCanvas placed(plot);
+        canvasFor(placed);
+        VelPlotPoint point(step.at.x(), plot.pixRect().height() - step.at.y(), step.text);
+        plot.placeLabel(&placed.painter, &point);
+
+        // On an empty mask the label stays centred on its point, where these draw it.
+        PlotCanvas expected(plot);
+        canvasFor(expected);
+        const QRectF start = labelRect(expected, step.at, step.text);
+        expected.painter.drawText(start, LabelFlags, step.text);
+        TestPlot marks(300, 160);
+        marks.maskRect(start, 1.0f);
+
+        const QString where = step.text + QStringLiteral(" at %1 dpi, %2 pt, x %3")
+                                                  .arg(step.dpi)
+                                                  .arg(step.pointSize)
+                                                  .arg(step.at.x());
+        QVERIFY2(placed.finish() == expected.finish(), qPrintable(where));
+        QVERIFY2(plot.plotMask() == marks.plotMask(), qPrintable(where));
+    }
 }
 
 QTEST_MAIN(tst_PlotMask)
