@@ -189,6 +189,7 @@ public:
     // valid for the current draw() only when labelledFound is set.
     std::vector<VelPlotPoint *> labelled;
     bool labelledFound = false;
+    bool labelsDrawn = false; // by drawPoints(), in the current draw()
     // Positions for hit tests; current while no point has moved since positionsRead and
     // the list has not changed since positionsOfList.
     mutable std::vector<QPointF> positions;
@@ -213,26 +214,6 @@ void VelPlotObject::Private::collectSegments(const VelPlotPixels::Mapping &mappi
     }
 }
 
-namespace {
-
-// Runs mark(true) on a thread of its own while draw runs here, for data sets large enough
-// to pay for the thread, and otherwise, or without a thread to be had, mark(false) after
-// drawing. The marks only add up, in any order, and nothing reads the mask before this
-// returns.
-template<typename Mark, typename Draw>
-void markWhileDrawing(qsizetype count, const Mark &mark, const Draw &draw)
-{
-    VelPlotHelpers::Job marker;
-    const bool parallel = count > qsizetype(ParallelMarking) && VelPlotHelpers::haveSpareCore()
-            && marker.start([&mark] { mark(true); });
-    draw();
-    marker.wait();
-    if (!parallel)
-        mark(false);
-}
-
-} // namespace
-
 void VelPlotObject::Private::drawPoints(QPainter *painter, VelPlotWidget *widget,
                                         const VelPlotPixels::Mapping &mapping)
 {
@@ -241,20 +222,26 @@ void VelPlotObject::Private::drawPoints(QPainter *painter, VelPlotWidget *widget
     const auto square = [s](const QPointF &centre) {
         return QRectF(centre.x() - s, centre.y() - s, 2 * s, 2 * s);
     };
+    // Returns whether any point in the plot area has a label.
     const auto mark = [&](bool onItsOwnThread) {
         const bool findLabels = onItsOwnThread && !labelledFound;
         if (findLabels)
             labelled.clear();
+        bool visibleLabels = false;
         for (VelPlotPoint *point : std::as_const(points)) {
             const QPointF centre = mapping.map(point->position());
-            if (VelPlotPixels::containsRounded(area, centre))
+            const bool visible = VelPlotPixels::containsRounded(area, centre);
+            if (visible)
                 widget->maskRect(square(centre), 2.0f);
-            if (findLabels && !point->label().isEmpty())
+            if (findLabels && !point->label().isEmpty()) {
                 labelled.push_back(point);
+                visibleLabels = visibleLabels || visible;
+            }
         }
         labelledFound = labelledFound || findLabels;
+        return visibleLabels;
     };
-    const auto draw = [&] {
+    const auto draw = [&](bool queueLabels) {
         bool penSet = false;
         // Asterisks' spokes go out in one drawLines() call, and squares in one
         // drawRects() call, where that paints alike.
@@ -282,13 +269,31 @@ void VelPlotObject::Private::drawPoints(QPainter *painter, VelPlotWidget *widget
             } else {
                 drawSymbol(painter, pointStyle, centre, s, square(centre), point);
             }
+            if (queueLabels && !point->label().isEmpty())
+                widget->queueLabel(point);
         }
         for (size_t i = 0; i < spokes.size(); i += INT_MAX)
             painter->drawLines(spokes.data() + i, int(std::min<size_t>(spokes.size() - i, INT_MAX)));
         for (size_t i = 0; i < squares.size(); i += INT_MAX)
             painter->drawRects(squares.data() + i, int(std::min<size_t>(squares.size() - i, INT_MAX)));
     };
-    markWhileDrawing(points.size(), mark, draw);
+    // A helper that marks the symbols goes on to search the places of their labels, while
+    // this thread still draws symbols and measures each label as it passes its point.
+    VelPlotHelpers::Job marker;
+    bool parallel = false;
+    if (points.size() > qsizetype(ParallelMarking) && VelPlotHelpers::haveSpareCore()) {
+        widget->beginLabelQueue(painter, size_t(points.size()));
+        parallel = marker.start([&] { widget->searchQueuedLabels(mark(true)); });
+    }
+    draw(parallel);
+    if (parallel) {
+        painter->setPen(strokable(labelPen));
+        widget->drawQueuedLabels(painter);
+        labelsDrawn = true;
+    }
+    marker.wait();
+    if (!parallel)
+        mark(false);
 }
 
 void VelPlotObject::Private::drawLines(QPainter *painter, VelPlotWidget *widget,
@@ -599,6 +604,7 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
     const QRect area = widget->pixRect();
     const VelPlotPixels::Mapping mapping(widget->dataRect(), area);
     d->labelledFound = false;
+    d->labelsDrawn = false;
 
     if (d->plotTypes & Bars) {
         painter->setPen(strokable(d->barPen));
@@ -632,6 +638,8 @@ void VelPlotObject::draw(QPainter *painter, VelPlotWidget *widget)
     if (d->plotTypes & Points)
         d->drawPoints(painter, widget, mapping);
 
+    if (d->labelsDrawn)
+        return;
     painter->setPen(strokable(d->labelPen));
     // Most points of a large data set have no label; placeLabel() maps the others and
     // skips those outside the plot area.

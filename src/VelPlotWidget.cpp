@@ -21,6 +21,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -385,6 +387,17 @@ private:
 
 } // namespace
 
+// Where a label goes: measured on the painter's thread, found and marked by
+// Private::findLabelPlace(), possibly on a helper thread, then drawn by drawLabel().
+struct VelPlotWidget::LabelPlace
+{
+    QString text;
+    QPointF point; // the mapped point
+    bool placed = false; // false: outside the plot area, nothing to draw or mark
+    QRectF rect; // measured centred on the point, then moved to its place
+    bool framed = false;
+    QPointF anchor; // where the line to the point starts, when framed
+};
 class VelPlotWidget::Private
 {
 public:
@@ -444,6 +457,24 @@ public:
     mutable std::vector<int> rowSumsValid;
     SearchCosts searchCosts; // used by one search at a time
     LabelMeasures labelMeasures; // used on the painter's thread only
+
+    // Labels measured while their data set's symbols are still being drawn, so that a helper
+    // searches their places meanwhile; see queueLabel(). Kept between paints.
+    struct LabelQueue
+    {
+        static constexpr size_t Block = 512;
+        LabelPlace &at(size_t i) { return blocks[i / Block][i % Block]; }
+
+        std::vector<std::unique_ptr<LabelPlace[]>> blocks;
+        std::optional<QFontMetricsF> metrics;
+        size_t queued = 0; // by the painter's thread
+        std::atomic<size_t> measured { 0 };
+        std::atomic<size_t> found { 0 };
+        std::atomic<bool> closed { false }; // no label follows
+        std::atomic<bool> searcherGone { false };
+        VelPlotHelpers::Handoff handoff;
+    };
+    LabelQueue labelQueue;
 };
 
 void VelPlotWidget::Private::updateDataRect(double x1, double x2, double y1, double y2)
@@ -1063,18 +1094,6 @@ void VelPlotWidget::maskAlongLines(const QLineF *lines, size_t count, float weig
         markLine(target, lines[i].p1(), lines[i].p2(), amount);
 }
 
-// Where a label goes: measured on the painter's thread, found and marked by
-// Private::findLabelPlace(), possibly on a helper thread, then drawn by drawLabel().
-struct VelPlotWidget::LabelPlace
-{
-    QString text;
-    QPointF point; // the mapped point
-    bool placed = false; // false: outside the plot area, nothing to draw or mark
-    QRectF rect; // measured centred on the point, then moved to its place
-    bool framed = false;
-    QPointF anchor; // where the line to the point starts, when framed
-};
-
 // Maps the point and measures its label; fonts are best left to the painter's thread.
 void VelPlotWidget::Private::measureLabel(const QFontMetricsF &metrics, const VelPlotPoint *point,
                                           LabelPlace &place)
@@ -1245,6 +1264,66 @@ void VelPlotWidget::placeLabels(QPainter *painter, VelPlotPoint *const *points, 
         drawLabel(painter, places[i % LabelsAhead]);
     }
     helper.wait();
+}
+
+void VelPlotWidget::beginLabelQueue(QPainter *painter, size_t capacity)
+{
+    Private::LabelQueue &queue = d->labelQueue;
+    d->labelMeasures.use(painter->font(), painter->device());
+    queue.metrics.emplace(painter->font(), painter->device());
+    queue.blocks.resize(std::max(queue.blocks.size(), (capacity + Private::LabelQueue::Block - 1) / Private::LabelQueue::Block));
+    queue.queued = 0;
+    queue.measured.store(0, std::memory_order_relaxed);
+    queue.found.store(0, std::memory_order_relaxed);
+    queue.closed.store(false, std::memory_order_relaxed);
+    queue.searcherGone.store(false, std::memory_order_relaxed);
+}
+
+void VelPlotWidget::queueLabel(const VelPlotPoint *point)
+{
+    Private::LabelQueue &queue = d->labelQueue;
+    const size_t i = queue.queued;
+    std::unique_ptr<LabelPlace[]> &block = queue.blocks[i / Private::LabelQueue::Block];
+    if (!block)
+        block = std::make_unique<LabelPlace[]>(Private::LabelQueue::Block);
+    d->measureLabel(*queue.metrics, point, queue.at(i));
+    queue.queued = i + 1;
+    queue.handoff.publish(queue.measured, i + 1);
+}
+
+void VelPlotWidget::searchQueuedLabels(bool any)
+{
+    Private::LabelQueue &queue = d->labelQueue;
+    for (size_t i = 0; any; ++i) {
+        queue.handoff.waitFor([&] {
+            return queue.measured.load(std::memory_order_acquire) > i
+                    || queue.closed.load(std::memory_order_acquire);
+        });
+        if (queue.measured.load(std::memory_order_acquire) <= i)
+            break;
+        d->findLabelPlace(queue.at(i));
+        queue.handoff.publish(queue.found, i + 1);
+    }
+    queue.handoff.publish(queue.searcherGone, true);
+}
+
+void VelPlotWidget::drawQueuedLabels(QPainter *painter)
+{
+    Private::LabelQueue &queue = d->labelQueue;
+    queue.handoff.publish(queue.closed, true);
+    for (size_t i = 0; i < queue.queued; ++i) {
+        queue.handoff.waitFor([&] {
+            return queue.found.load(std::memory_order_acquire) > i
+                    || queue.searcherGone.load(std::memory_order_acquire);
+        });
+        LabelPlace &place = queue.at(i);
+        // A searcher that has left has made its last mark: the rest are searched here.
+        if (queue.found.load(std::memory_order_acquire) <= i)
+            d->findLabelPlace(place);
+        drawLabel(painter, place);
+        place.text = QString();
+    }
+    queue.metrics.reset();
 }
 
 void VelPlotWidget::drawAxes(QPainter *painter)

@@ -187,6 +187,13 @@ private:
     void maskAlongLines(const QLineF *lines, size_t count, float weight);
     // placeLabel() for many points, in order; null points are passed over.
     void placeLabels(QPainter *painter, VelPlotPoint *const *points, size_t count);
+    // placeLabels() for a data set, overlapping its symbols' drawing: this thread measures
+    // each label as it draws the symbols, a helper thread marks the symbols and then
+    // searches the labels' places in order, and drawQueuedLabels() draws them.
+    void beginLabelQueue(QPainter *painter, size_t capacity);
+    void queueLabel(const VelPlotPoint *point);
+    void searchQueuedLabels(bool any);
+    void drawQueuedLabels(QPainter *painter);
     struct LabelPlace;
     static void drawLabel(QPainter *painter, const LabelPlace &place);
 

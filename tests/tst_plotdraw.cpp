@@ -340,10 +340,17 @@ void tst_PlotDraw::manyLabelsArePlacedAsOneByOne_data()
 {
     QTest::addColumn<int>("labels");
     QTest::addColumn<bool>("antialiased");
-    QTest::newRow("a few") << 5 << false;
-    QTest::newRow("crowded") << 400 << false;
-    QTest::newRow("crowded, antialiased") << 400 << true;
-    QTest::newRow("on a line long enough to be drawn in stages") << 1500 << false;
+    QTest::addColumn<int>("style");
+    const int circle = VelPlotObject::Circle;
+    QTest::newRow("a few") << 5 << false << circle;
+    QTest::newRow("crowded") << 400 << false << circle;
+    QTest::newRow("crowded, antialiased") << 400 << true << circle;
+    // Large enough for the labels to be searched while the symbols are drawn.
+    QTest::newRow("with a line drawn in stages") << 1500 << false << circle;
+    QTest::newRow("with squares drawn together") << 1500 << false << int(VelPlotObject::Square);
+    QTest::newRow("with asterisks drawn together")
+            << 1500 << false << int(VelPlotObject::Asterisk);
+    QTest::newRow("with triangles, antialiased") << 1500 << true << int(VelPlotObject::Triangle);
 }
 
 // A data set places its labels, searching ahead on another thread when there are many;
@@ -352,9 +359,10 @@ void tst_PlotDraw::manyLabelsArePlacedAsOneByOne()
 {
     QFETCH(int, labels);
     QFETCH(bool, antialiased);
-    const auto dataSet = [] {
+    QFETCH(int, style);
+    const auto dataSet = [style] {
         auto *o = new VelPlotObject(Qt::white, VelPlotObject::Points | VelPlotObject::Lines, 2,
-                                    VelPlotObject::Circle);
+                                    VelPlotObject::PointStyle(style));
         colourPasses(*o);
         return o;
     };
