@@ -197,6 +197,8 @@ public:
     mutable quint64 positionsRead = 0;
     mutable quint64 positionsOfList = 0;
     quint64 listChanges = 0;
+    void (*deletionWatcher)(void *) = nullptr;
+    void *deletionContext = nullptr;
 };
 
 // The segments from each point to the next, leaving out those that lie wholly beyond
@@ -432,7 +434,15 @@ VelPlotObject::VelPlotObject(const QColor &color, PlotTypes otype, double size, 
 
 VelPlotObject::~VelPlotObject()
 {
+    if (d->deletionWatcher)
+        d->deletionWatcher(d->deletionContext);
     qDeleteAll(d->points);
+}
+
+void VelPlotObject::setDeletionWatcher(void (*watcher)(void *), void *context)
+{
+    d->deletionWatcher = watcher;
+    d->deletionContext = context;
 }
 
 VelPlotObject::PlotTypes VelPlotObject::plotTypes() const

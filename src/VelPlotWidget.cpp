@@ -878,15 +878,13 @@ void VelPlotWidget::setDefaultPaddings()
 
 void VelPlotWidget::setPixRect()
 {
-    const QRect contents = contentsRect();
-    // Paddings may be as large as int allows: subtract in 64 bits, and keep the size
-    // where QRect's own arithmetic cannot overflow. Zero or negative is an empty area.
-    const auto extent = [](qint64 size) {
-        return int(std::clamp<qint64>(size, -qint64(FarAway), qint64(FarAway)));
-    };
-    const int w = extent(qint64(contents.width()) - leftPadding() - rightPadding());
-    const int h = extent(qint64(contents.height()) - topPadding() - bottomPadding());
-    d->pixRect = QRect(0, 0, w, h);
+    d->pixRect = plotArea(contentsRect(), leftPadding(), rightPadding(), topPadding(), bottomPadding());
+}
+
+void VelPlotWidget::takePlotObject(VelPlotObject *object)
+{
+    if (d->plotObjects.removeAll(object) > 0)
+        update();
 }
 
 QRect VelPlotWidget::pixRect() const

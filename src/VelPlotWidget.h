@@ -183,6 +183,9 @@ protected:
 
 private:
     friend class VelPlotObject; // draws through the mask and label operations
+    friend class VelPlotSeries; // takes its data set back
+    // Drops object without deleting it.
+    void takePlotObject(VelPlotObject *object);
     // maskAlongLine() for many segments at once.
     void maskAlongLines(const QLineF *lines, size_t count, float weight);
     // placeLabel() for many points, in order; null points are passed over.

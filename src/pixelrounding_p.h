@@ -71,6 +71,18 @@ inline std::optional<QRect> toPixels(const QRectF &r)
     return QRectF(QPointF(bring(x), bring(y)), QPointF(bring(x2), bring(y2))).toRect();
 }
 
+// The plot area inside contents with these paddings. Paddings may be as large as int
+// allows: subtract in 64 bits, and keep the size where QRect's own arithmetic cannot
+// overflow. Zero or negative is an empty area.
+inline QRect plotArea(const QRect &contents, int left, int right, int top, int bottom)
+{
+    const auto extent = [](qint64 size) {
+        return int(std::clamp<qint64>(size, -qint64(FarAway), qint64(FarAway)));
+    };
+    return QRect(0, 0, extent(qint64(contents.width()) - left - right),
+                 extent(qint64(contents.height()) - top - bottom));
+}
+
 // Data coordinates to plot-area pixels, as VelPlotWidget::mapToWidget() maps them, with
 // the limits read once for a whole data set.
 class Mapping

@@ -1,0 +1,298 @@
+#include "VelPlotSeries.h"
+
+#include "VelPlotObject.h"
+#include "VelPlotPoint.h"
+#include "VelPlotWidget.h"
+#include "pixelrounding_p.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+using VelPlotPixels::Mapping;
+
+class VelPlotSeries::Private
+{
+public:
+    explicit Private(VelPlotSeries *qq) : q(qq)
+    {
+        adopt(new VelPlotObject(Qt::white, VelPlotObject::Lines));
+    }
+
+    void adopt(VelPlotObject *o)
+    {
+        object = o;
+        object->setDeletionWatcher(&Private::objectDeleted, this);
+    }
+    static void objectDeleted(void *context);
+    VelPlotWidget *attachedWidget() const;
+    void dataChanged(qsizetype from);
+    void refill(const VelPlotWidget &w);
+    void reduce(const Mapping &mapping);
+    void fill(const qsizetype *indices, qsizetype count);
+
+    VelPlotSeries *q;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    bool monotonic = true; // x never NaN and never falling
+    bool noNaNY = true;
+    VelPlotObject *object = nullptr;
+    // As a QObject: while the widget's base destructors run, it is no VelPlotWidget.
+    QPointer<QObject> widget;
+    bool reduced = false;
+    // The view the data set was last filled for: the plot area's width and the x range.
+    bool filled = false;
+    int filledWidth = 0;
+    double filledX = 0.0;
+    double filledSpan = 0.0;
+    std::vector<qsizetype> kept; // reused between refills
+};
+
+// The widget deletes the data set when it drops it with auto-deletion on, and so may the
+// application: a successor that looks the same takes its place.
+void VelPlotSeries::Private::objectDeleted(void *context)
+{
+    Private *d = static_cast<Private *>(context);
+    const VelPlotObject *old = d->object;
+    auto *next = new VelPlotObject(Qt::white, old->plotTypes(), old->size(), old->pointStyle());
+    next->setPen(old->pen());
+    next->setLinePen(old->linePen());
+    next->setBarPen(old->barPen());
+    next->setLabelPen(old->labelPen());
+    next->setBrush(old->brush());
+    next->setBarBrush(old->barBrush());
+    d->adopt(next);
+    d->filled = false;
+    d->reduced = false;
+    // The widget no longer holds it, so there is nothing more to fill for that widget.
+    if (d->widget)
+        d->widget->removeEventFilter(d->q);
+    d->widget = nullptr;
+}
+
+VelPlotWidget *VelPlotSeries::Private::attachedWidget() const
+{
+    return qobject_cast<VelPlotWidget *>(widget.data());
+}
+
+void VelPlotSeries::Private::dataChanged(qsizetype from)
+{
+    for (size_t i = size_t(from); i < xs.size(); ++i) {
+        if (std::isnan(xs[i]) || (i > 0 && !(xs[i] >= xs[i - 1])))
+            monotonic = false;
+        if (std::isnan(ys[i]))
+            noNaNY = false;
+    }
+    // Like a change to any data set, it shows at the widget's next paint.
+    filled = false;
+}
+
+void VelPlotSeries::Private::refill(const VelPlotWidget &w)
+{
+    const QRect area = VelPlotPixels::plotArea(w.contentsRect(), w.leftPadding(), w.rightPadding(),
+                                               w.topPadding(), w.bottomPadding());
+    const QRectF data = w.dataRect();
+    if (filled && area.width() == filledWidth && data.x() == filledX && data.width() == filledSpan)
+        return;
+    filled = true;
+    filledWidth = area.width();
+    filledX = data.x();
+    filledSpan = data.width();
+
+    const qsizetype n = qsizetype(xs.size());
+    // A NaN drawn whole breaks the line; left out of a column, it would join it up.
+    reduced = monotonic && noNaNY && n >= 4 * qint64(std::max(area.width(), 0));
+    if (reduced) {
+        reduce(Mapping(data, area));
+        fill(kept.data(), qsizetype(kept.size()));
+    } else {
+        fill(nullptr, n);
+    }
+}
+
+// For each pixel column, the first, lowest, highest and last point, in their order. A
+// point's column is the one its mapped x falls in on the painter, which is moved half a
+// pixel on; a column's points follow one another, since x does not fall.
+void VelPlotSeries::Private::reduce(const Mapping &mapping)
+{
+    const qsizetype n = qsizetype(xs.size());
+    const auto column = [&](qsizetype i) { return std::floor(mapping.mapX(xs[size_t(i)]) + 0.5); };
+    kept.clear();
+    qsizetype start = 0;
+    while (start < n) {
+        const double c = column(start);
+        // The column's end, by doubling steps and then halving them: the columns never
+        // fall, and a column holds many points.
+        qsizetype inside = start; // the last point known to be in the column
+        qsizetype step = 1;
+        while (inside + step < n && column(inside + step) == c) {
+            inside += step;
+            step *= 2;
+        }
+        for (step /= 2; step > 0; step /= 2) {
+            if (inside + step < n && column(inside + step) == c)
+                inside += step;
+        }
+        const qsizetype end = inside + 1;
+
+        qsizetype lowest = start;
+        qsizetype highest = start;
+        for (qsizetype i = start + 1; i < end; ++i) {
+            const double y = ys[size_t(i)];
+            if (y < ys[size_t(lowest)])
+                lowest = i;
+            if (y > ys[size_t(highest)])
+                highest = i;
+        }
+        const qsizetype first = lowest < highest ? lowest : highest;
+        const qsizetype second = lowest < highest ? highest : lowest;
+        for (qsizetype i : { start, first, second, end - 1 }) {
+            if (kept.empty() || kept.back() != i)
+                kept.push_back(i);
+        }
+        start = end;
+    }
+}
+
+// Makes the data set's points those at indices, or the first count when indices is null,
+// moving the points it has rather than making new ones.
+void VelPlotSeries::Private::fill(const qsizetype *indices, qsizetype count)
+{
+    const auto point = [&](qsizetype i) {
+        const size_t k = size_t(indices ? indices[i] : i);
+        return QPointF(xs[k], ys[k]);
+    };
+    qsizetype have = object->points().size();
+    if (have > INT_MAX || have > 2 * count) {
+        object->clearPoints();
+        have = 0;
+    }
+    {
+        const QList<VelPlotPoint *> points = object->points();
+        for (qsizetype i = 0; i < std::min(have, count); ++i)
+            points.at(i)->setPosition(point(i));
+    }
+    for (qsizetype i = have; i < count; ++i)
+        object->addPoint(point(i));
+    for (qsizetype i = have - 1; i >= count; --i) {
+        VelPlotPoint *extra = object->points().at(i);
+        object->removePoint(int(i));
+        delete extra;
+    }
+}
+
+VelPlotSeries::VelPlotSeries(QObject *parent) : QObject(parent), d(std::make_unique<Private>(this)) { }
+
+VelPlotSeries::~VelPlotSeries()
+{
+    detach();
+    d->object->setDeletionWatcher(nullptr, nullptr);
+    delete d->object;
+}
+
+void VelPlotSeries::setData(const QList<QPointF> &points)
+{
+    d->xs.resize(size_t(points.size()));
+    d->ys.resize(size_t(points.size()));
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        d->xs[size_t(i)] = points.at(i).x();
+        d->ys[size_t(i)] = points.at(i).y();
+    }
+    d->monotonic = true;
+    d->noNaNY = true;
+    d->dataChanged(0);
+}
+
+void VelPlotSeries::setData(const double *x, const double *y, qsizetype count)
+{
+    d->xs.clear();
+    d->ys.clear();
+    d->monotonic = true;
+    d->noNaNY = true;
+    appendData(x, y, count);
+}
+
+void VelPlotSeries::appendData(const double *x, const double *y, qsizetype count)
+{
+    const qsizetype from = qsizetype(d->xs.size());
+    if (x && y && count > 0) {
+        d->xs.insert(d->xs.end(), x, x + count);
+        d->ys.insert(d->ys.end(), y, y + count);
+    }
+    d->dataChanged(from);
+}
+
+qsizetype VelPlotSeries::size() const
+{
+    return qsizetype(d->xs.size());
+}
+
+QPointF VelPlotSeries::at(qsizetype i) const
+{
+    if (i < 0 || i >= size())
+        return QPointF();
+    return QPointF(d->xs[size_t(i)], d->ys[size_t(i)]);
+}
+
+bool VelPlotSeries::isMonotonic() const
+{
+    return d->monotonic;
+}
+
+bool VelPlotSeries::isReduced() const
+{
+    return d->reduced;
+}
+
+VelPlotObject *VelPlotSeries::plotObject() const
+{
+    return d->object;
+}
+
+void VelPlotSeries::attach(VelPlotWidget *widget)
+{
+    if (widget && widget == d->attachedWidget() && widget->plotObjects().contains(d->object))
+        return;
+    detach();
+    if (!widget)
+        return;
+    d->widget = widget;
+    d->filled = false;
+    widget->installEventFilter(this);
+    widget->addPlotObject(d->object);
+}
+
+void VelPlotSeries::detach()
+{
+    // A widget whose own destructor has run already dropped its data sets.
+    if (VelPlotWidget *w = d->attachedWidget()) {
+        w->removeEventFilter(this);
+        w->takePlotObject(d->object);
+    }
+    d->widget = nullptr;
+}
+
+VelPlotWidget *VelPlotSeries::widget() const
+{
+    return d->attachedWidget();
+}
+
+bool VelPlotSeries::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == d->widget) {
+        if (VelPlotWidget *w = d->attachedWidget()) {
+            if (w->plotObjects().contains(d->object)) {
+                d->refill(*w);
+            } else {
+                // Dropped without being deleted: the widget no longer shows it.
+                w->removeEventFilter(this);
+                d->widget = nullptr;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,414 @@
+#include "deletionwatch.h"
+
+#include <VelPlotObject.h>
+#include <VelPlotPoint.h>
+#include <VelPlotSeries.h>
+#include <VelPlotWidget.h>
+
+#include <QtGui/QImage>
+#include <QtTest/QtTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+#include <vector>
+
+class tst_PlotSeries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reducedSeriesDrawsTheSamePixels_data();
+    void reducedSeriesDrawsTheSamePixels();
+    void everyColumnKeepsItsFirstLastLowestAndHighest_data();
+    void everyColumnKeepsItsFirstLastLowestAndHighest();
+    void seriesIsPassedThroughWhole_data();
+    void seriesIsPassedThroughWhole();
+    void refilledOnlyWhenTheViewChanges();
+    void lifetimes_data();
+    void lifetimes();
+};
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+enum Kind { NoisySine, RandomWalk, Spikes, FlatRuns };
+
+QList<QPointF> series(Kind kind, int count)
+{
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    QList<QPointF> points;
+    points.reserve(count);
+    double walk = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double x = double(i) / count * 100.0;
+        double y = 0.0;
+        switch (kind) {
+        case NoisySine: y = 40.0 * std::sin(x / 8.0) + 6.0 * noise(random); break;
+        case RandomWalk: y = walk += noise(random); break;
+        case Spikes: y = i % 4999 == 0 ? 45.0 : i % 7919 == 0 ? -45.0 : 0.5 * noise(random); break;
+        case FlatRuns: y = 10.0 * std::floor(i / double(count / 37 + 1)) - 180.0; break;
+        }
+        points.append(QPointF(x, y));
+    }
+    return points;
+}
+
+// A plot of 800 by 600 like an application's, without antialiasing.
+std::unique_ptr<VelPlotWidget> plot(const QRectF &limits)
+{
+    auto w = std::make_unique<VelPlotWidget>();
+    w->resize(800, 600);
+    w->setLimits(limits.left(), limits.right(), limits.top(), limits.bottom());
+    w->setAntialiasing(false);
+    return w;
+}
+
+QImage render(QWidget &w)
+{
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    w.render(&image);
+    return image;
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return n;
+}
+
+const QPen LinePen(QColor(0, 255, 0), 1);
+
+} // namespace
+
+void tst_PlotSeries::reducedSeriesDrawsTheSamePixels_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QRectF>("limits");
+    QTest::addColumn<int>("differing");
+
+    // Aliased 1-pixel lines light a pixel where a segment crosses the centre line of its
+    // row (steep segments) or of its column (shallow ones). Inside one column, a run of
+    // many sub-pixel segments can miss a row, or light one, that the straight segments
+    // between the column's extremes do not: no choice of four points per column can
+    // match that everywhere. These counts are what that leaves, out of 414,400 pixels;
+    // a wrong column or a lost extreme differs in thousands.
+    const QRectF part(20, 0, 35.5, 0); // the line enters and leaves the plot area
+    const struct
+    {
+        const char *name;
+        Kind kind;
+        double low;
+        double high;
+        int differing[4]; // 1e5 whole, 1e5 part, 1e6 whole, 1e6 part
+    } kinds[] = { { "noisy sine", NoisySine, -60, 60, { 6, 0, 3, 5 } },
+                  { "random walk", RandomWalk, -800, 800, { 175, 181, 185, 207 } },
+                  { "spikes of one sample", Spikes, -60, 60, { 6, 16, 2, 11 } },
+                  { "flat runs", FlatRuns, -200, 200, { 0, 0, 0, 0 } } };
+    for (const auto &k : kinds) {
+        int row = 0;
+        for (int count : { 100000, 1000000 }) {
+            // The whole series, and a little beyond it on each side.
+            QTest::addRow("%s, %d, whole", k.name, count)
+                    << int(k.kind) << count << QRectF(-1, k.low, 102, k.high - k.low)
+                    << k.differing[row++];
+            QTest::addRow("%s, %d, part", k.name, count)
+                    << int(k.kind) << count << QRectF(part.x(), k.low, part.width(), k.high - k.low)
+                    << k.differing[row++];
+        }
+    }
+}
+
+// The reduced series must rasterise as the whole one does.
+void tst_PlotSeries::reducedSeriesDrawsTheSamePixels()
+{
+    QFETCH(int, kind);
+    QFETCH(int, count);
+    QFETCH(QRectF, limits);
+    QFETCH(int, differing);
+    const QList<QPointF> data = series(Kind(kind), count);
+
+    const auto whole = plot(limits);
+    auto *object = new VelPlotObject(Qt::white, VelPlotObject::Lines);
+    object->setLinePen(LinePen);
+    for (const QPointF &p : data)
+        object->addPoint(p);
+    whole->addPlotObject(object);
+
+    const auto reduced = plot(limits);
+    VelPlotSeries s;
+    s.setData(data);
+    s.plotObject()->setLinePen(LinePen);
+    s.attach(reduced.get());
+
+    const QImage expected = render(*whole);
+    const QImage drawn = render(*reduced);
+    QVERIFY(s.isReduced());
+    // At most four points for every column the data spans, in view or not.
+    const double columns = reduced->pixRect().width() * 100.0 / limits.width();
+    QVERIFY(s.plotObject()->points().size() <= 4 * (qsizetype(columns) + 2));
+    QCOMPARE(differingPixels(drawn, expected), differing);
+}
+
+void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QRectF>("limits");
+    QTest::newRow("noisy sine") << int(NoisySine) << QRectF(0, -60, 100, 120);
+    QTest::newRow("flat runs: ties keep the first") << int(FlatRuns) << QRectF(0, -200, 100, 400);
+    QTest::newRow("points beyond both ends") << int(RandomWalk) << QRectF(30, -50, 20.25, 100);
+}
+
+// Checked against the columns worked out from mapToWidget() point by point.
+void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
+{
+    QFETCH(int, kind);
+    QFETCH(QRectF, limits);
+    const QList<QPointF> data = series(Kind(kind), 20000);
+    const auto w = plot(limits);
+    VelPlotSeries s;
+    s.setData(data);
+    s.attach(w.get());
+    render(*w);
+    QVERIFY(s.isReduced());
+
+    QList<QPointF> expected;
+    for (qsizetype start = 0; start < data.size();) {
+        const auto column = [&](qsizetype i) {
+            return std::floor(w->mapToWidget(data.at(i)).x() + 0.5);
+        };
+        qsizetype end = start + 1;
+        qsizetype lowest = start, highest = start;
+        for (; end < data.size() && column(end) == column(start); ++end) {
+            if (data.at(end).y() < data.at(lowest).y())
+                lowest = end;
+            if (data.at(end).y() > data.at(highest).y())
+                highest = end;
+        }
+        QList<qsizetype> kept = { start, lowest, highest, end - 1 };
+        std::sort(kept.begin(), kept.end());
+        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+        for (qsizetype i : kept)
+            expected.append(data.at(i));
+        start = end;
+    }
+    QList<QPointF> got;
+    for (const VelPlotPoint *p : s.plotObject()->points())
+        got.append(p->position());
+    QCOMPARE(got.size(), expected.size());
+    QCOMPARE(got, expected);
+}
+
+void tst_PlotSeries::seriesIsPassedThroughWhole_data()
+{
+    QTest::addColumn<QList<QPointF>>("data");
+    QTest::addColumn<bool>("monotonic");
+
+    QList<QPointF> falling = series(NoisySine, 10000);
+    falling[5000].setX(falling[4999].x() - 0.5);
+    QList<QPointF> nanX = series(NoisySine, 10000);
+    nanX[7000].setX(NaN);
+    QList<QPointF> nanY = series(NoisySine, 10000);
+    nanY[3000].setY(NaN);
+    QTest::newRow("x falls once") << falling << false;
+    QTest::newRow("a NaN x") << nanX << false;
+    QTest::newRow("a NaN y") << nanY << true;
+    QTest::newRow("fewer than four points per column") << series(NoisySine, 4 * 740 - 1) << true;
+    QTest::newRow("empty") << QList<QPointF>() << true;
+}
+
+void tst_PlotSeries::seriesIsPassedThroughWhole()
+{
+    QFETCH(QList<QPointF>, data);
+    QFETCH(bool, monotonic);
+    const auto w = plot(QRectF(0, -60, 100, 120));
+    VelPlotSeries s;
+    std::vector<double> xs, ys;
+    for (const QPointF &p : data) {
+        xs.push_back(p.x());
+        ys.push_back(p.y());
+    }
+    s.setData(xs.data(), ys.data(), qsizetype(xs.size()));
+    s.attach(w.get());
+    render(*w);
+    QCOMPARE(w->pixRect().width(), 740);
+
+    QCOMPARE(s.isMonotonic(), monotonic);
+    QVERIFY(!s.isReduced());
+    QCOMPARE(s.size(), data.size());
+    const QList<VelPlotPoint *> points = s.plotObject()->points();
+    QCOMPARE(points.size(), data.size());
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const QPointF p = points.at(i)->position();
+        const QPointF q = data.at(i);
+        QVERIFY((p.x() == q.x() || (std::isnan(p.x()) && std::isnan(q.x())))
+                && (p.y() == q.y() || (std::isnan(p.y()) && std::isnan(q.y()))));
+    }
+}
+
+// A point moved by hand stays where it is until the view changes; then the series puts it
+// back.
+void tst_PlotSeries::refilledOnlyWhenTheViewChanges()
+{
+    const auto w = plot(QRectF(0, -60, 100, 120));
+    VelPlotSeries s;
+    s.setData(series(NoisySine, 50000));
+    s.attach(w.get());
+    render(*w);
+    QVERIFY(s.isReduced());
+    const QPointF first = s.plotObject()->points().at(0)->position();
+    const auto moveFirst = [&] { s.plotObject()->points().at(0)->setPosition(QPointF(-5, -5)); };
+    const auto refilled = [&] {
+        render(*w);
+        return s.plotObject()->points().at(0)->position() == first;
+    };
+
+    moveFirst();
+    QVERIFY(!refilled()); // unchanged view
+    w->setLimits(0, 100, -80, 80);
+    QVERIFY(!refilled()); // only the y range changed
+    w->setLimits(0, 100.5, -80, 80);
+    QVERIFY(refilled());
+    moveFirst();
+    w->setLimits(0, 100, -80, 80);
+    QVERIFY(refilled()); // back to the first x range
+    moveFirst();
+    w->resize(700, 600);
+    QVERIFY(refilled());
+    moveFirst();
+    w->resize(700, 500);
+    QVERIFY(!refilled()); // only the height changed
+    w->setRightPadding(90);
+    QVERIFY(refilled());
+    moveFirst();
+    s.appendData(nullptr, nullptr, 0);
+    QVERIFY(refilled()); // new data
+}
+
+void tst_PlotSeries::lifetimes_data()
+{
+    QTest::addColumn<bool>("autoDelete");
+    QTest::addColumn<QString>("ending");
+    for (bool autoDelete : { true, false }) {
+        for (const char *ending : { "series first", "widget first", "detach, then both",
+                                    "widget drops everything", "widget resets",
+                                    "widget replaces it", "series is the widget's child",
+                                    "attached elsewhere" }) {
+            QTest::addRow("%s, auto-deletion %s", ending, autoDelete ? "on" : "off")
+                    << autoDelete << QString::fromLatin1(ending);
+        }
+    }
+}
+
+// Whatever goes first, nothing dangles and nothing leaks (the sanitised build checks
+// the leaks); the series always has a data set to hand over.
+void tst_PlotSeries::lifetimes()
+{
+    QFETCH(bool, autoDelete);
+    QFETCH(QString, ending);
+
+    auto w = plot(QRectF(0, -60, 100, 120));
+    w->setAutoDeletePlotObjects(autoDelete);
+    auto other = new VelPlotObject(Qt::red, VelPlotObject::Lines);
+    other->addPoint(1, 1);
+    w->addPlotObject(other);
+    DeletionWatch::watch(other);
+
+    auto *s = new VelPlotSeries(ending == QLatin1String("series is the widget's child") ? w.get() : nullptr);
+    s->setData(series(NoisySine, 20000));
+    s->plotObject()->setLinePen(LinePen);
+    s->plotObject()->setSize(3.5);
+    s->attach(w.get());
+    render(*w);
+    VelPlotObject *handed = s->plotObject();
+    DeletionWatch::watch(handed);
+    QCOMPARE(w->plotObjects(), (QList<VelPlotObject *> { other, handed }));
+    QCOMPARE(s->widget(), w.get());
+
+    const auto checkSuccessor = [&] {
+        // Deleted by the widget: a new data set that looks the same.
+        QVERIFY(DeletionWatch::isDeleted(handed));
+        QVERIFY(s->plotObject() != handed);
+        QCOMPARE(s->plotObject()->linePen(), LinePen);
+        QCOMPARE(s->plotObject()->size(), 3.5);
+        QCOMPARE(s->plotObject()->plotTypes(), VelPlotObject::PlotTypes(VelPlotObject::Lines));
+    };
+    const auto checkKept = [&] {
+        QVERIFY(!DeletionWatch::isDeleted(handed));
+        QCOMPARE(s->plotObject(), handed);
+    };
+
+    if (ending == QLatin1String("series first")) {
+        delete s;
+        QVERIFY(DeletionWatch::isDeleted(handed));
+        QCOMPARE(w->plotObjects(), QList<VelPlotObject *> { other });
+        render(*w);
+        w.reset();
+    } else if (ending == QLatin1String("widget first")) {
+        w.reset();
+        QVERIFY(!s->widget());
+        autoDelete ? checkSuccessor() : checkKept();
+        delete s;
+    } else if (ending == QLatin1String("detach, then both")) {
+        s->detach();
+        QVERIFY(!s->widget());
+        QCOMPARE(w->plotObjects(), QList<VelPlotObject *> { other });
+        checkKept();
+        render(*w);
+        w.reset();
+        delete s;
+    } else if (ending == QLatin1String("widget drops everything")
+               || ending == QLatin1String("widget resets")
+               || ending == QLatin1String("widget replaces it")) {
+        if (ending == QLatin1String("widget drops everything"))
+            w->removeAllPlotObjects();
+        else if (ending == QLatin1String("widget resets"))
+            w->resetPlot();
+        else
+            w->replacePlotObject(1, new VelPlotObject);
+        render(*w);
+        QVERIFY(!s->widget());
+        autoDelete ? checkSuccessor() : checkKept();
+        // Attached again, it is filled again.
+        s->attach(w.get());
+        QVERIFY(w->plotObjects().contains(s->plotObject()));
+        render(*w);
+        QVERIFY(s->isReduced());
+        delete s; // takes its data set back
+        const QList<VelPlotObject *> left = w->plotObjects();
+        w.reset();
+        if (!autoDelete) { // what the widget dropped or still held is the application's
+            qDeleteAll(left);
+            if (!left.contains(other))
+                delete other;
+        }
+        return;
+    } else if (ending == QLatin1String("series is the widget's child")) {
+        w.reset(); // deletes the series too
+    } else { // attached elsewhere
+        const auto second = plot(QRectF(0, -60, 100, 120));
+        s->attach(second.get());
+        QCOMPARE(w->plotObjects(), QList<VelPlotObject *> { other });
+        QCOMPARE(second->plotObjects(), QList<VelPlotObject *> { handed });
+        render(*second);
+        QVERIFY(s->isReduced());
+        delete s;
+        QVERIFY(second->plotObjects().isEmpty());
+        w.reset();
+    }
+    if (autoDelete)
+        QVERIFY(DeletionWatch::isDeleted(other));
+    else
+        delete other;
+}
+
+QTEST_MAIN(tst_PlotSeries)
+#include "tst_plotseries.moc"
