@@ -5,9 +5,12 @@
 #include <VelPlotAxis.h>
 #include <VelPlotObject.h>
 #include <VelPlotPoint.h>
+#include <VelPlotSeries.h>
 #include <VelPlotWidget.h>
 
 #include <benchmark/benchmark.h>
+
+#include <QtGui/QImage>
 
 #include <utility>
 #include <vector>
@@ -48,6 +51,32 @@ void pointsUnderPoint(benchmark::State &state, bool afterMove)
     }
     state.counters["hits"] = double(hits);
     state.counters["per_point"] = perItem(size_t(count));
+}
+
+// A reduced line repainted after every change of its x range, which makes the series
+// reduce all its points again; the ranges take turns.
+void reducedLineAfterAChange(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    VelPlotWidget widget;
+    widget.resize(800, 600);
+    setTestLimits(widget);
+    VelPlotSeries series;
+    const std::vector<QPointF> points = noisySine(count);
+    series.setData(QList<QPointF>(points.begin(), points.end()));
+    series.plotObject()->setLinePen(QPen(Qt::cyan));
+    series.attach(&widget);
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    const QRectF limits = widget.dataRect();
+    bool shifted = false;
+    for (auto _ : state) {
+        shifted = !shifted;
+        const double dx = shifted ? limits.width() / 1000.0 : 0.0;
+        widget.setLimits(limits.left() + dx, limits.right() + dx, limits.top(), limits.bottom());
+        widget.render(&image);
+    }
+    state.counters["points"] = double(series.plotObject()->points().size());
+    state.counters["reduced"] = series.isReduced() ? 1.0 : 0.0;
 }
 
 // Ranges whose starts and lengths each span many orders of magnitude, both signs of start.
@@ -112,6 +141,11 @@ void registerNonPaintBenchmarks()
                 ->UseRealTime()
                 ->MinTime(0.5);
     }
+    benchmark::RegisterBenchmark("ReducedLinesAfterALimitChange", reducedLineAfterAChange)
+            ->Arg(1000000)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime()
+            ->MinTime(0.3);
     benchmark::RegisterBenchmark("SetTickMarks", setTickMarks)
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.3);

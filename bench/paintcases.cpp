@@ -11,6 +11,7 @@
 
 #include <VelPlotAxis.h>
 #include <VelPlotObject.h>
+#include <VelPlotSeries.h>
 #include <VelPlotWidget.h>
 
 #include <benchmark/benchmark.h>
@@ -68,6 +69,19 @@ std::function<void(VelPlotWidget &)> lines(int count, bool antialiased)
         setTestLimits(w);
         w.setAntialiasing(antialiased);
         w.addPlotObject(line(count));
+    };
+}
+
+// A line through a series that hands the widget what each pixel column shows.
+std::function<void(VelPlotWidget &)> reducedLine(int count)
+{
+    return [=](VelPlotWidget &w) {
+        setTestLimits(w);
+        auto *series = new VelPlotSeries(&w);
+        const std::vector<QPointF> points = noisySine(count);
+        series->setData(QList<QPointF>(points.begin(), points.end()));
+        series->plotObject()->setLinePen(QPen(Qt::cyan));
+        series->attach(&w);
     };
 }
 
@@ -154,6 +168,8 @@ std::vector<PaintCase> makeCases()
         add("Lines", std::to_string(count), lines(count, false), LineFloors, true,
             count < 1000000 ? 0.1 : 0.05);
     add("LinesAntialiased", "100000", lines(100000, true), LineFloors);
+    // Repainted with the view unchanged; the floors draw the reduced line.
+    add("ReducedLines", "1000000", reducedLine(1000000), LineFloors);
 
     for (int count : { 1000, 10000, 100000 })
         add("Scatter", "Circle/" + std::to_string(count), scatter(VelPlotObject::Circle, count),

@@ -13,6 +13,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using VelPlotPixels::Mapping;
 
 class VelPlotSeries::Private
@@ -114,6 +118,48 @@ void VelPlotSeries::Private::refill(const VelPlotWidget &w)
     }
 }
 
+namespace {
+
+// The first of the lowest and the first of the highest of values from up to before to,
+// none of them NaN. The extremes are found lane by lane, and then where they first occur;
+// two zeros of either sign are ties, as they are to a comparison.
+void extremes(const double *values, qsizetype from, qsizetype to, qsizetype &lowest,
+              qsizetype &highest)
+{
+    double low = values[from];
+    double high = low;
+    qsizetype i = from + 1;
+#if defined(__SSE2__)
+    if (to - i >= 8) {
+        __m128d lows[2] = { _mm_set1_pd(low), _mm_set1_pd(low) };
+        __m128d highs[2] = { lows[0], lows[0] };
+        for (; i + 4 <= to; i += 4) {
+            for (int k = 0; k < 2; ++k) {
+                const __m128d v = _mm_loadu_pd(values + i + 2 * k);
+                lows[k] = _mm_min_pd(lows[k], v);
+                highs[k] = _mm_max_pd(highs[k], v);
+            }
+        }
+        const __m128d l = _mm_min_pd(lows[0], lows[1]);
+        const __m128d h = _mm_max_pd(highs[0], highs[1]);
+        low = std::min(_mm_cvtsd_f64(l), _mm_cvtsd_f64(_mm_unpackhi_pd(l, l)));
+        high = std::max(_mm_cvtsd_f64(h), _mm_cvtsd_f64(_mm_unpackhi_pd(h, h)));
+    }
+#endif
+    for (; i < to; ++i) {
+        low = std::min(low, values[i]);
+        high = std::max(high, values[i]);
+    }
+    lowest = from;
+    while (!(values[lowest] == low))
+        ++lowest;
+    highest = from;
+    while (!(values[highest] == high))
+        ++highest;
+}
+
+} // namespace
+
 // For each pixel column, the first, lowest, highest and last point, in their order. A
 // point's column is the one its mapped x falls in on the painter, which is moved half a
 // pixel on; a column's points follow one another, since x does not fall.
@@ -141,13 +187,7 @@ void VelPlotSeries::Private::reduce(const Mapping &mapping)
 
         qsizetype lowest = start;
         qsizetype highest = start;
-        for (qsizetype i = start + 1; i < end; ++i) {
-            const double y = ys[size_t(i)];
-            if (y < ys[size_t(lowest)])
-                lowest = i;
-            if (y > ys[size_t(highest)])
-                highest = i;
-        }
+        extremes(ys.data(), start, end, lowest, highest);
         const qsizetype first = lowest < highest ? lowest : highest;
         const qsizetype second = lowest < highest ? highest : lowest;
         for (qsizetype i : { start, first, second, end - 1 }) {

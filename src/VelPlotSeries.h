@@ -19,8 +19,8 @@ class VelPlotWidget;
 /// a widget; set that object's pens and flags as usual. Before each paint of the widget,
 /// and only when the plot area's width or the x range of its limits has changed since
 /// the last time, the object's points are refilled from the data. A series whose x values
-/// do not rise monotonically, or that has fewer than four points per column, is drawn
-/// whole.
+/// do not rise monotonically, that has a NaN y or that has fewer than four points per
+/// column is drawn whole.
 class VELPLOT_EXPORT VelPlotSeries : public QObject
 {
     Q_OBJECT

@@ -18,14 +18,18 @@ struct Entry {
 };
 
 inline Entry entries[Capacity];
+inline std::atomic<int> used { 0 }; // entries ever taken; deletions look at no others
 
 /// Starts watching \a p, forgetting any earlier object at the same address.
 inline void watch(const void *p)
 {
-    for (Entry &e : entries) {
+    for (int i = 0; i < Capacity; ++i) {
+        Entry &e = entries[i];
         if (e.pointer.load() == p || e.pointer.load() == nullptr) {
             e.deleted = false;
             e.pointer = p;
+            if (i >= used.load())
+                used = i + 1;
             return;
         }
     }
@@ -46,7 +50,9 @@ inline void noteDeleted(const void *p)
 {
     if (!p)
         return;
-    for (Entry &e : entries) {
+    const int n = used.load(std::memory_order_relaxed);
+    for (int i = 0; i < n; ++i) {
+        Entry &e = entries[i];
         if (e.pointer.load(std::memory_order_relaxed) == p) {
             e.deleted = true;
             return;

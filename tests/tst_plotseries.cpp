@@ -92,8 +92,10 @@ void tst_PlotSeries::reducedSeriesDrawsTheSamePixels_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("count");
-    QTest::addColumn<QRectF>("limits");
-    QTest::addColumn<int>("differing");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<int>("differingWhole");
+    QTest::addColumn<int>("differingPart");
 
     // Aliased 1-pixel lines light a pixel where a segment crosses the centre line of its
     // row (steep segments) or of its column (shallow ones). Inside one column, a run of
@@ -101,61 +103,55 @@ void tst_PlotSeries::reducedSeriesDrawsTheSamePixels_data()
     // between the column's extremes do not: no choice of four points per column can
     // match that everywhere. These counts are what that leaves, out of 414,400 pixels;
     // a wrong column or a lost extreme differs in thousands.
-    const QRectF part(20, 0, 35.5, 0); // the line enters and leaves the plot area
-    const struct
-    {
-        const char *name;
-        Kind kind;
-        double low;
-        double high;
-        int differing[4]; // 1e5 whole, 1e5 part, 1e6 whole, 1e6 part
-    } kinds[] = { { "noisy sine", NoisySine, -60, 60, { 6, 0, 3, 5 } },
-                  { "random walk", RandomWalk, -800, 800, { 175, 181, 185, 207 } },
-                  { "spikes of one sample", Spikes, -60, 60, { 6, 16, 2, 11 } },
-                  { "flat runs", FlatRuns, -200, 200, { 0, 0, 0, 0 } } };
-    for (const auto &k : kinds) {
-        int row = 0;
-        for (int count : { 100000, 1000000 }) {
-            // The whole series, and a little beyond it on each side.
-            QTest::addRow("%s, %d, whole", k.name, count)
-                    << int(k.kind) << count << QRectF(-1, k.low, 102, k.high - k.low)
-                    << k.differing[row++];
-            QTest::addRow("%s, %d, part", k.name, count)
-                    << int(k.kind) << count << QRectF(part.x(), k.low, part.width(), k.high - k.low)
-                    << k.differing[row++];
-        }
-    }
+    QTest::newRow("noisy sine, 1e5") << int(NoisySine) << 100000 << -60.0 << 60.0 << 6 << 0;
+    QTest::newRow("noisy sine, 1e6") << int(NoisySine) << 1000000 << -60.0 << 60.0 << 3 << 5;
+    QTest::newRow("random walk, 1e5") << int(RandomWalk) << 100000 << -800.0 << 800.0 << 175 << 181;
+    QTest::newRow("random walk, 1e6") << int(RandomWalk) << 1000000 << -800.0 << 800.0 << 185 << 207;
+    QTest::newRow("spikes of one sample, 1e5") << int(Spikes) << 100000 << -60.0 << 60.0 << 6 << 16;
+    QTest::newRow("spikes of one sample, 1e6") << int(Spikes) << 1000000 << -60.0 << 60.0 << 2 << 11;
+    QTest::newRow("flat runs, 1e5") << int(FlatRuns) << 100000 << -200.0 << 200.0 << 0 << 0;
+    QTest::newRow("flat runs, 1e6") << int(FlatRuns) << 1000000 << -200.0 << 200.0 << 0 << 0;
 }
 
-// The reduced series must rasterise as the whole one does.
+// The reduced series must rasterise as the whole one does: over the whole series and a
+// little beyond it, and over a part, which the line enters and leaves.
 void tst_PlotSeries::reducedSeriesDrawsTheSamePixels()
 {
     QFETCH(int, kind);
     QFETCH(int, count);
-    QFETCH(QRectF, limits);
-    QFETCH(int, differing);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(int, differingWhole);
+    QFETCH(int, differingPart);
     const QList<QPointF> data = series(Kind(kind), count);
 
-    const auto whole = plot(limits);
+    const auto whole = plot(QRectF());
     auto *object = new VelPlotObject(Qt::white, VelPlotObject::Lines);
     object->setLinePen(LinePen);
     for (const QPointF &p : data)
         object->addPoint(p);
     whole->addPlotObject(object);
 
-    const auto reduced = plot(limits);
+    const auto reduced = plot(QRectF());
     VelPlotSeries s;
     s.setData(data);
     s.plotObject()->setLinePen(LinePen);
     s.attach(reduced.get());
 
-    const QImage expected = render(*whole);
-    const QImage drawn = render(*reduced);
-    QVERIFY(s.isReduced());
-    // At most four points for every column the data spans, in view or not.
-    const double columns = reduced->pixRect().width() * 100.0 / limits.width();
-    QVERIFY(s.plotObject()->points().size() <= 4 * (qsizetype(columns) + 2));
-    QCOMPARE(differingPixels(drawn, expected), differing);
+    const std::pair<double, double> views[] = { { -1.0, 101.0 }, { 20.0, 55.5 } };
+    const int differing[] = { differingWhole, differingPart };
+    for (int v = 0; v < 2; ++v) {
+        const auto [left, right] = views[v];
+        whole->setLimits(left, right, low, high);
+        reduced->setLimits(left, right, low, high);
+        const QImage expected = render(*whole);
+        const QImage drawn = render(*reduced);
+        QVERIFY(s.isReduced());
+        // At most four points for every column the data spans, in view or not.
+        const double columns = reduced->pixRect().width() * 100.0 / (right - left);
+        QVERIFY(s.plotObject()->points().size() <= 4 * (qsizetype(columns) + 2));
+        QCOMPARE(differingPixels(drawn, expected), differing[v]);
+    }
 }
 
 void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest_data()

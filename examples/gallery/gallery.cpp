@@ -3,6 +3,7 @@
 #include <VelPlotAxis.h>
 #include <VelPlotObject.h>
 #include <VelPlotPoint.h>
+#include <VelPlotSeries.h>
 #include <VelPlotWidget.h>
 
 #include <QtGui/QPalette>
@@ -13,6 +14,8 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -333,6 +336,36 @@ VelPlotWidget *customColoursPlot()
     return plot;
 }
 
+// A day of a sensor sampled a million times: the series hands the widget only the first,
+// last, lowest and highest sample of each pixel column, which draw the same line.
+VelPlotWidget *millionPointsPlot()
+{
+    auto *plot = new VelPlotWidget;
+    applyTheme(plot, NavyTheme);
+    plot->setShowGrid(true);
+    plot->setLimits(0.0, 24.0, -4.0, 4.0);
+    plot->axis(VelPlotWidget::BottomAxis)->setLabel(QStringLiteral("Hour"));
+
+    constexpr int Samples = 1000000;
+    std::vector<double> x(Samples);
+    std::vector<double> y(Samples);
+    std::mt19937 random(2026);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    double drift = 0.0;
+    for (int i = 0; i < Samples; ++i) {
+        x[size_t(i)] = 24.0 * i / (Samples - 1);
+        drift = 0.9995 * drift + 0.01 * noise(random);
+        const double burst = i % 97003 < 900 ? 0.9 : 0.0; // short bursts of activity
+        y[size_t(i)] = 1.8 * std::sin(2.0 * Pi * x[size_t(i)] / 24.0) + drift
+                + (0.12 + burst) * noise(random);
+    }
+    auto *series = new VelPlotSeries(plot);
+    series->setData(x.data(), y.data(), Samples);
+    series->plotObject()->setLinePen(QPen(Mint, 1.0));
+    series->attach(plot);
+    return plot;
+}
+
 QWidget *captioned(const QString &caption, VelPlotWidget *plot)
 {
     auto *panel = new QWidget;
@@ -389,6 +422,10 @@ std::unique_ptr<QWidget> createGallery()
                         i % Columns);
         ++i;
     }
+    // Wide, as a long recording is.
+    grid->addWidget(captioned(QStringLiteral("A million points, reduced per pixel column"),
+                              millionPointsPlot()),
+                    (i + Columns - 1) / Columns, 0, 1, Columns);
     for (int c = 0; c < Columns; ++c)
         grid->setColumnStretch(c, 1);
     for (int r = 0; r < grid->rowCount(); ++r)
