@@ -13,6 +13,7 @@
 #include <VelPlotAxis.h>
 #include <VelPlotObject.h>
 #include <VelPlotPoint.h>
+#include <VelPlotSeries.h>
 #include <VelPlotWidget.h>
 
 #include <QtCore/QByteArray>
@@ -20,6 +21,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QMetaType>
+#include <QtCore/QPointer>
 #include <QtCore/QVariant>
 #include <QtGui/QBrush>
 #include <QtGui/QHelpEvent>
@@ -375,6 +377,7 @@ enum class Op : uint8_t {
     DrawDirectly,
     MetaObject,
     Recreate,
+    Series,
     Count
 };
 
@@ -386,7 +389,7 @@ const char *const OpNames[] = {
     "SetDefaultPaddings", "EditAxis", "SetColors", "SetFlags", "SetFrame", "Resize", "Render",
     "ShowHide", "ProcessEvents", "ToolTip", "OtherEvent", "PointsUnderPoint", "MapToWidget",
     "SetPixRect", "ResetPlotMask", "MaskRect", "MaskAlongLine", "DrawDirectly", "MetaObject",
-    "Recreate",
+    "Recreate", "Series",
 };
 static_assert(std::size(OpNames) == size_t(Op::Count));
 
@@ -469,7 +472,11 @@ public:
     explicit Session(ByteReader &reader) : in(reader) { }
     ~Session()
     {
+        // The series may go before its plot or with it, as the plot's child.
+        if (in.flag())
+            delete series;
         dropPlot();
+        delete series;
         qDeleteAll(own);
         qDeleteAll(ownPoints);
     }
@@ -499,24 +506,32 @@ private:
     void toolTip();
     void drawDirectly();
     void metaObject();
+    void seriesStep();
+    void setSeriesData();
+    // The data set the series fills: never the harness's, whoever drops it.
+    VelPlotObject *seriesObject() const { return series ? series->plotObject() : nullptr; }
 
     // The plot drops every data set, as removeAllPlotObjects(), resetPlot() and its
     // destructor do.
-    void droppedAll() { dropped(std::exchange(inPlot, {})); }
-    void dropped(QList<VelPlotObject *> objects)
+    void droppedAll(const VelPlotObject *theSeries) { dropped(std::exchange(inPlot, {}), theSeries); }
+    void droppedAll() { droppedAll(seriesObject()); }
+    void dropped(QList<VelPlotObject *> objects, const VelPlotObject *theSeries)
     {
         if (autoDelete)
             return; // deleted by the plot
         for (VelPlotObject *object : objects) {
-            if (!inPlot.contains(object) && !own.contains(object))
+            if (object != theSeries && !inPlot.contains(object) && !own.contains(object))
                 own.append(object);
         }
     }
+    void dropped(QList<VelPlotObject *> objects) { dropped(std::move(objects), seriesObject()); }
     void dropPlot()
     {
+        // A series that is the plot's child goes with it, and its data set too.
+        const VelPlotObject *theSeries = seriesObject();
         delete plot;
         plot = nullptr;
-        droppedAll();
+        droppedAll(theSeries);
     }
     void checkPlotObjects() const { FUZZ_CHECK(sameList(plot->plotObjects(), inPlot)); }
     bool hasDuplicates() const
@@ -579,7 +594,10 @@ private:
                 each += symbol;
             if (o->plotTypes() & VelPlotObject::Bars)
                 each += plotPixels;
-            pixels += each * o->points().size();
+            // A series refills its data set before the paint, with all its points at most.
+            const qsizetype count = o == seriesObject() ? std::max(o->points().size(), series->size())
+                                                        : o->points().size();
+            pixels += each * count;
             // A label's search sums the mask under it for a few dozen rectangles.
             for (const VelPlotPoint *p : o->points()) {
                 const QString label = p->label();
@@ -632,6 +650,7 @@ private:
     int objects = 0;
     int points = 0;
     qint64 pixelWork = 0;
+    QPointer<VelPlotSeries> series; // null too once the plot, its parent, has deleted it
 };
 
 void Session::step(Op op)
@@ -922,6 +941,9 @@ void Session::step(Op op)
         plot = new FuzzPlot;
         autoDelete = true;
         left = bottom = right = top = -1;
+        break;
+    case Op::Series:
+        seriesStep();
         break;
     case Op::Count:
         break;
@@ -1240,6 +1262,109 @@ void Session::replacePlotObject()
     checkPlotObjects();
 }
 
+void Session::seriesStep()
+{
+    switch (in.byte() % 6) {
+    case 0: // a new series, perhaps the plot's child
+        if (series && series->widget() == plot)
+            inPlot.removeAll(series->plotObject());
+        delete series;
+        series = new VelPlotSeries(in.flag() ? plot : nullptr);
+        setSeriesData();
+        break;
+    case 1:
+        if (series)
+            setSeriesData();
+        break;
+    case 2: // attach: appends the data set, unless the plot already shows it; null detaches
+        if (series) {
+            VelPlotObject *o = series->plotObject();
+            VelPlotWidget *target = in.byte() % 8 ? plot : nullptr;
+            const bool showing = target && series->widget() == plot && plot->plotObjects().contains(o);
+            if (!showing && series->widget() == plot)
+                inPlot.removeAll(o);
+            series->attach(target);
+            FUZZ_CHECK(series->widget() == target);
+            if (!showing && target)
+                inPlot.append(o);
+            checkPlotObjects();
+        }
+        break;
+    case 3: // detach: takes back every entry of the data set
+        if (series) {
+            if (series->widget() == plot)
+                inPlot.removeAll(series->plotObject());
+            series->detach();
+            FUZZ_CHECK(!series->widget());
+            checkPlotObjects();
+        }
+        break;
+    case 4:
+        if (series) {
+            if (series->widget() == plot)
+                inPlot.removeAll(series->plotObject());
+            delete series;
+            checkPlotObjects();
+        }
+        break;
+    default: // what it tells
+        if (series) {
+            FUZZ_CHECK(series->plotObject());
+            const qsizetype n = series->size();
+            const QPointF p = series->at(in.integer());
+            FUZZ_CHECK(n > 0 || p == QPointF());
+            bool monotonic = true;
+            for (qsizetype i = 0; i < n; ++i) {
+                const double x = series->at(i).x();
+                monotonic = monotonic && !std::isnan(x) && (i == 0 || x >= series->at(i - 1).x());
+            }
+            FUZZ_CHECK(series->isMonotonic() == monotonic);
+            FUZZ_CHECK(!series->widget() || series->widget() == plot);
+        }
+        break;
+    }
+}
+
+// Points from the input, with every kind of number, or many generated ones: a line
+// that rises by a step from the input, with spikes, or an arbitrary scatter.
+void Session::setSeriesData()
+{
+    const uint8_t how = in.byte();
+    std::vector<double> x, y;
+    if (how % 2 == 0) {
+        const int count = in.index(64);
+        for (int i = 0; i < count; ++i) {
+            x.push_back(in.real());
+            y.push_back(in.real());
+        }
+        if (in.flag())
+            std::sort(x.begin(), x.end(), [](double a, double b) {
+                return std::isnan(b) ? !std::isnan(a) : a < b; // NaNs last
+            });
+    } else {
+        const int count = 1 + in.index(20000);
+        const double start = in.real();
+        const double step = in.real();
+        const double amplitude = in.real();
+        const int spikes = 1 + in.index(97);
+        for (int i = 0; i < count; ++i) {
+            x.push_back(how % 4 == 1 ? start + i * step : start + (i % spikes) * step);
+            y.push_back(amplitude * std::sin(i * 0.01) + (i % spikes == 0 ? amplitude : 0.0));
+        }
+    }
+    switch (in.byte() % 3) {
+    case 0: {
+        QList<QPointF> points;
+        for (size_t i = 0; i < x.size(); ++i)
+            points.append(QPointF(x[i], y[i]));
+        series->setData(points);
+        break;
+    }
+    case 1: series->setData(x.data(), y.data(), qsizetype(x.size())); break;
+    default: series->appendData(x.data(), y.data(), qsizetype(x.size())); break;
+    }
+}
+
 void Session::render()
 {
     const int w = std::max(1, 1 + in.u16() % std::max(1, plot->width()));
@@ -1522,6 +1647,33 @@ void writeSeeds(const QString &folder)
         render(w);
         limits(w, 1e16, 1e16, 0, 1e-300);
         render(w);
+    });
+    seeds.emplace_back("series", [&](W &w) {
+        resize(w, 300, 200);
+        limits(w, 0, 100, -3, 3);
+        w.op(Op::Series).byte(0).byte(0); // a new series of its own: a rising line
+        w.byte(1).raw(uint16_t(12799)).real(0.0).real(100.0 / 12800).real(1.5).byte(96).byte(1);
+        w.op(Op::Series).byte(2).byte(1); // attached
+        render(w);
+        resize(w, 250, 200);
+        render(w);
+        limits(w, 20, 60, -3, 3);
+        render(w);
+        w.op(Op::Series).byte(5).integer(7);
+        w.op(Op::SetAutoDelete).byte(0).op(Op::RemoveAllPlotObjects);
+        render(w);
+        w.op(Op::Series).byte(2).byte(1); // again, after a drop that deleted nothing
+        w.op(Op::SetAutoDelete).byte(1).op(Op::ResetPlot);
+        w.op(Op::Series).byte(2).byte(1); // again, after a drop that deleted its data set
+        w.op(Op::Series).byte(3); // detached
+        w.op(Op::Series).byte(2).byte(1);
+        w.op(Op::Series).byte(4); // deleted while attached
+        w.op(Op::Series).byte(0).byte(1); // the plot's child, with points from the input
+        w.byte(0).byte(4).real(1).real(2).real(NaN).real(0).real(3).real(-1).real(Infinity);
+        w.real(5).byte(1).byte(0);
+        w.op(Op::Series).byte(2).byte(1);
+        render(w);
+        w.op(Op::Recreate);
     });
     seeds.emplace_back("every-point-style", [&](W &w) {
         resize(w, 260, 200);
