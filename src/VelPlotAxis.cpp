@@ -29,7 +29,7 @@ QString timeOfDayLabel(double hours)
 
 } // namespace
 
-class VelPlotAxis::Private
+class Q_DECL_HIDDEN VelPlotAxis::Private
 {
 public:
     Private(VelPlotAxis *qq, const QString &title)

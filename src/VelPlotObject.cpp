@@ -147,7 +147,7 @@ bool whollyBeyond(const QRectF &r, const QPointF &a, const QPointF &b)
 
 } // namespace
 
-class VelPlotObject::Private
+class Q_DECL_HIDDEN VelPlotObject::Private
 {
 public:
     explicit Private(VelPlotObject *qq) : q(qq) { }

@@ -20,7 +20,7 @@ quint64 VelPlotPointPositions::changes()
     return positionChanges.load(std::memory_order_acquire);
 }
 
-class VelPlotPoint::Private
+class Q_DECL_HIDDEN VelPlotPoint::Private
 {
 public:
     Private(VelPlotPoint *qq, const QPointF &p, const QString &l, double width)

@@ -19,7 +19,7 @@
 
 using VelPlotPixels::Mapping;
 
-class VelPlotSeries::Private
+class Q_DECL_HIDDEN VelPlotSeries::Private
 {
 public:
     explicit Private(VelPlotSeries *qq) : q(qq)

@@ -398,7 +398,7 @@ struct VelPlotWidget::LabelPlace
     bool framed = false;
     QPointF anchor; // where the line to the point starts, when framed
 };
-class VelPlotWidget::Private
+class Q_DECL_HIDDEN VelPlotWidget::Private
 {
 public:
     explicit Private(VelPlotWidget *qq) : q(qq) { }

@@ -184,21 +184,23 @@ protected:
 private:
     friend class VelPlotObject; // draws through the mask and label operations
     friend class VelPlotSeries; // takes its data set back
+    // The private operations are hidden: no part of the library's ABI, and called
+    // directly from within it.
     // Drops object without deleting it.
-    void takePlotObject(VelPlotObject *object);
+    Q_DECL_HIDDEN void takePlotObject(VelPlotObject *object);
     // maskAlongLine() for many segments at once.
-    void maskAlongLines(const QLineF *lines, size_t count, float weight);
+    Q_DECL_HIDDEN void maskAlongLines(const QLineF *lines, size_t count, float weight);
     // placeLabel() for many points, in order; null points are passed over.
-    void placeLabels(QPainter *painter, VelPlotPoint *const *points, size_t count);
+    Q_DECL_HIDDEN void placeLabels(QPainter *painter, VelPlotPoint *const *points, size_t count);
     // placeLabels() for a data set, overlapping its symbols' drawing: this thread measures
     // each label as it draws the symbols, a helper thread marks the symbols and then
     // searches the labels' places in order, and drawQueuedLabels() draws them.
-    void beginLabelQueue(QPainter *painter, size_t capacity);
-    void queueLabel(const VelPlotPoint *point);
-    void searchQueuedLabels(bool any);
-    void drawQueuedLabels(QPainter *painter);
+    Q_DECL_HIDDEN void beginLabelQueue(QPainter *painter, size_t capacity);
+    Q_DECL_HIDDEN void queueLabel(const VelPlotPoint *point);
+    Q_DECL_HIDDEN void searchQueuedLabels(bool any);
+    Q_DECL_HIDDEN void drawQueuedLabels(QPainter *painter);
     struct LabelPlace;
-    static void drawLabel(QPainter *painter, const LabelPlace &place);
+    Q_DECL_HIDDEN static void drawLabel(QPainter *painter, const LabelPlace &place);
 
     Q_DISABLE_COPY(VelPlotWidget)
     class Private;
