@@ -235,8 +235,9 @@ void VelPlotObject::Private::drawPoints(QPainter *painter, VelPlotWidget *widget
             const bool visible = VelPlotPixels::containsRounded(area, centre);
             if (visible)
                 widget->maskRect(square(centre), 2.0f);
-            if (findLabels && !point->label().isEmpty()) {
-                labelled.push_back(point);
+            if ((findLabels || (visible && !visibleLabels)) && !point->label().isEmpty()) {
+                if (findLabels)
+                    labelled.push_back(point);
                 visibleLabels = visibleLabels || visible;
             }
         }

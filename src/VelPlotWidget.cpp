@@ -398,6 +398,7 @@ struct VelPlotWidget::LabelPlace
     bool framed = false;
     QPointF anchor; // where the line to the point starts, when framed
 };
+
 class Q_DECL_HIDDEN VelPlotWidget::Private
 {
 public:
@@ -1269,7 +1270,8 @@ void VelPlotWidget::beginLabelQueue(QPainter *painter, size_t capacity)
     Private::LabelQueue &queue = d->labelQueue;
     d->labelMeasures.use(painter->font(), painter->device());
     queue.metrics.emplace(painter->font(), painter->device());
-    queue.blocks.resize(std::max(queue.blocks.size(), (capacity + Private::LabelQueue::Block - 1) / Private::LabelQueue::Block));
+    constexpr size_t block = Private::LabelQueue::Block;
+    queue.blocks.resize(std::max(queue.blocks.size(), (capacity + block - 1) / block));
     queue.queued = 0;
     queue.measured.store(0, std::memory_order_relaxed);
     queue.found.store(0, std::memory_order_relaxed);
@@ -1319,7 +1321,7 @@ void VelPlotWidget::drawQueuedLabels(QPainter *painter)
         if (queue.found.load(std::memory_order_acquire) <= i)
             d->findLabelPlace(place);
         drawLabel(painter, place);
-        place.text = QString();
+        place.text = QString(); // kept between paints, the place holds no text
     }
     queue.metrics.reset();
 }

@@ -341,16 +341,19 @@ void tst_PlotDraw::manyLabelsArePlacedAsOneByOne_data()
     QTest::addColumn<int>("labels");
     QTest::addColumn<bool>("antialiased");
     QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("withLine");
     const int circle = VelPlotObject::Circle;
-    QTest::newRow("a few") << 5 << false << circle;
-    QTest::newRow("crowded") << 400 << false << circle;
-    QTest::newRow("crowded, antialiased") << 400 << true << circle;
+    QTest::newRow("a few") << 5 << false << circle << true;
+    QTest::newRow("crowded") << 400 << false << circle << true;
+    QTest::newRow("crowded, antialiased") << 400 << true << circle << true;
     // Large enough for the labels to be searched while the symbols are drawn.
-    QTest::newRow("with a line drawn in stages") << 1500 << false << circle;
-    QTest::newRow("with squares drawn together") << 1500 << false << int(VelPlotObject::Square);
-    QTest::newRow("with asterisks drawn together")
-            << 1500 << false << int(VelPlotObject::Asterisk);
-    QTest::newRow("with triangles, antialiased") << 1500 << true << int(VelPlotObject::Triangle);
+    QTest::newRow("with a line drawn in stages") << 1500 << false << circle << true;
+    QTest::newRow("circles alone") << 1500 << false << circle << false;
+    QTest::newRow("squares drawn together")
+            << 1500 << false << int(VelPlotObject::Square) << false;
+    QTest::newRow("asterisks drawn together")
+            << 1500 << false << int(VelPlotObject::Asterisk) << false;
+    QTest::newRow("triangles, antialiased") << 1500 << true << int(VelPlotObject::Triangle) << false;
 }
 
 // A data set places its labels, searching ahead on another thread when there are many;
@@ -360,9 +363,12 @@ void tst_PlotDraw::manyLabelsArePlacedAsOneByOne()
     QFETCH(int, labels);
     QFETCH(bool, antialiased);
     QFETCH(int, style);
-    const auto dataSet = [style] {
-        auto *o = new VelPlotObject(Qt::white, VelPlotObject::Points | VelPlotObject::Lines, 2,
-                                    VelPlotObject::PointStyle(style));
+    QFETCH(bool, withLine);
+    const auto dataSet = [style, withLine] {
+        auto *o = new VelPlotObject(Qt::white,
+                                    withLine ? VelPlotObject::Points | VelPlotObject::Lines
+                                             : VelPlotObject::PlotTypes(VelPlotObject::Points),
+                                    2, VelPlotObject::PointStyle(style));
         colourPasses(*o);
         return o;
     };
