@@ -98,12 +98,13 @@ void tst_PlotSeries::reducedSeriesDrawsTheSamePixels_data()
     QTest::addColumn<int>("differingWhole");
     QTest::addColumn<int>("differingPart");
 
-    // Aliased 1-pixel lines light a pixel where a segment crosses the centre line of its
-    // row (steep segments) or of its column (shallow ones). Inside one column, a run of
-    // many sub-pixel segments can miss a row, or light one, that the straight segments
-    // between the column's extremes do not: no choice of four points per column can
-    // match that everywhere. These counts are what that leaves, out of 414,400 pixels;
-    // a wrong column or a lost extreme differs in thousands.
+    // Qt lights the pixels of each aliased 1-pixel segment by its own rules for its ends
+    // and for which pixel a shallow step falls in. A run of many sub-pixel segments inside
+    // one column lights a few pixels, in that column or beside it, that the straight
+    // segments between the column's first, extreme and last points do not, and the other
+    // way round: no four points per column match that everywhere. These counts are what
+    // that leaves, out of 414,400 pixels; a wrong column or a lost extreme differs in
+    // thousands.
     QTest::newRow("noisy sine, 1e5") << int(NoisySine) << 100000 << -60.0 << 60.0 << 6 << 0;
     QTest::newRow("noisy sine, 1e6") << int(NoisySine) << 1000000 << -60.0 << 60.0 << 3 << 5;
     QTest::newRow("random walk, 1e5") << int(RandomWalk) << 100000 << -800.0 << 800.0 << 175 << 181;
