@@ -518,12 +518,21 @@ int VelPlotWidget::Private::effectivePadding(int padding, Axis side) const
 // two lookups a row. Marks only make a row's sums stale from their leftmost column on.
 float VelPlotWidget::Private::rectCost(const QRect &pixels) const
 {
-    if (!maskRectangle().contains(pixels))
+    const int w = maskSize.width();
+    // A label's rectangle has a size: tested inline, as QRect::contains() would, and
+    // anything else as Qt itself tests it.
+    QRect r = pixels;
+    if (pixels.width() > 0 && pixels.height() > 0 && w > 0 && maskSize.height() > 0) {
+        if (pixels.left() < 0 || pixels.top() < 0 || pixels.right() >= w
+            || pixels.bottom() >= maskSize.height())
+            return OutsideCost;
+    } else if (!maskRectangle().contains(pixels)) {
         return OutsideCost;
+    } else {
+        r = pixels.normalized();
+    }
     if (maskClearPending)
         return 0.0f;
-    const QRect r = pixels.normalized();
-    const int w = maskSize.width();
     const uchar *const counts = maskCounts.data();
     qint64 sum = 0;
     if (w > MaxSummedWidth) {
