@@ -185,7 +185,7 @@ public:
     std::vector<uchar> labelFlags;
     std::vector<QLineF> spokes; // of asterisks
     std::vector<QRectF> squares;
-    // The points with a label, found by a helper thread that reads every point anyway;
+    // The points with a label, found by the threads that map a long line's points anyway;
     // valid for the current draw() only when labelledFound is set.
     std::vector<VelPlotPoint *> labelled;
     bool labelledFound = false;
@@ -224,24 +224,17 @@ void VelPlotObject::Private::drawPoints(QPainter *painter, VelPlotWidget *widget
     const auto square = [s](const QPointF &centre) {
         return QRectF(centre.x() - s, centre.y() - s, 2 * s, 2 * s);
     };
-    // Returns whether any point in the plot area has a label.
-    const auto mark = [&](bool onItsOwnThread) {
-        const bool findLabels = onItsOwnThread && !labelledFound;
-        if (findLabels)
-            labelled.clear();
+    // Marks the symbols; asked, also tells whether a point in the plot area has a label.
+    const auto mark = [&](bool askLabels) {
         bool visibleLabels = false;
-        for (VelPlotPoint *point : std::as_const(points)) {
+        for (const VelPlotPoint *point : std::as_const(points)) {
             const QPointF centre = mapping.map(point->position());
-            const bool visible = VelPlotPixels::containsRounded(area, centre);
-            if (visible)
-                widget->maskRect(square(centre), 2.0f);
-            if ((findLabels || (visible && !visibleLabels)) && !point->label().isEmpty()) {
-                if (findLabels)
-                    labelled.push_back(point);
-                visibleLabels = visibleLabels || visible;
-            }
+            if (!VelPlotPixels::containsRounded(area, centre))
+                continue;
+            widget->maskRect(square(centre), 2.0f);
+            if (askLabels && !visibleLabels)
+                visibleLabels = !point->label().isEmpty();
         }
-        labelledFound = labelledFound || findLabels;
         return visibleLabels;
     };
     const auto draw = [&](bool queueLabels) {

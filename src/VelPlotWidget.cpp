@@ -1221,10 +1221,8 @@ void VelPlotWidget::placeLabel(QPainter *painter, VelPlotPoint *point)
     drawLabel(painter, place);
 }
 
-// Labels from which a helper thread searches while this one draws, and how many places
-// it may find ahead of the drawing.
+// Labels from which a helper thread searches while this one measures and draws them.
 constexpr size_t ParallelLabels = 16;
-constexpr size_t LabelsAhead = 64;
 
 void VelPlotWidget::placeLabels(QPainter *painter, VelPlotPoint *const *points, size_t count)
 {
@@ -1235,42 +1233,19 @@ void VelPlotWidget::placeLabels(QPainter *painter, VelPlotPoint *const *points, 
             placeLabel(painter, points[i]);
     };
     // Each search needs the marks of every label before it, but drawing a label changes
-    // no mark: a helper finds and marks the places in order while this thread draws them.
+    // no mark: a helper finds and marks the places in order while this thread measures
+    // and draws them.
     if (count < ParallelLabels || !VelPlotHelpers::haveSpareCore())
         return oneByOne();
-    d->labelMeasures.use(painter->font(), painter->device());
-    const QFontMetricsF metrics(painter->font(), painter->device());
-    // Label i lives in places[i % LabelsAhead]; this thread measures labels as far ahead
-    // as there is room, the helper searches and marks them in order, and this thread
-    // draws each once it has been found.
-    std::array<LabelPlace, LabelsAhead> places;
-    std::atomic<size_t> measured { 0 };
-    std::atomic<size_t> found { 0 };
-    VelPlotHelpers::Handoff handoff;
-
-    const auto search = [&] {
-        for (size_t i = 0; i < count; ++i) {
-            handoff.waitFor([&] { return measured.load(std::memory_order_acquire) > i; });
-            d->findLabelPlace(places[i % LabelsAhead]);
-            handoff.publish(found, i + 1);
-        }
-    };
+    beginLabelQueue(painter, count);
     VelPlotHelpers::Job helper;
-    if (!helper.start(search))
+    if (!helper.start([this] { searchQueuedLabels(true); }))
         return oneByOne();
-    size_t next = 0; // the next label to measure
     for (size_t i = 0; i < count; ++i) {
-        for (; next < count && next < i + LabelsAhead; ++next) {
-            LabelPlace &place = places[next % LabelsAhead];
-            if (points[next])
-                d->measureLabel(metrics, points[next], place);
-            else
-                place.placed = false;
-            handoff.publish(measured, next + 1);
-        }
-        handoff.waitFor([&] { return found.load(std::memory_order_acquire) > i; });
-        drawLabel(painter, places[i % LabelsAhead]);
+        if (points[i])
+            queueLabel(points[i]);
     }
+    drawQueuedLabels(painter);
     helper.wait();
 }
 

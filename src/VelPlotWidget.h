@@ -192,9 +192,10 @@ private:
     Q_DECL_HIDDEN void maskAlongLines(const QLineF *lines, size_t count, float weight);
     // placeLabel() for many points, in order; null points are passed over.
     Q_DECL_HIDDEN void placeLabels(QPainter *painter, VelPlotPoint *const *points, size_t count);
-    // placeLabels() for a data set, overlapping its symbols' drawing: this thread measures
-    // each label as it draws the symbols, a helper thread marks the symbols and then
-    // searches the labels' places in order, and drawQueuedLabels() draws them.
+    // The labels' places, searched on a helper thread: this thread measures labels with
+    // queueLabel(), searchQueuedLabels() finds and marks their places in order, and
+    // drawQueuedLabels() draws each once found. A data set queues its labels while it
+    // draws its symbols, and its helper marks the symbols before it searches.
     Q_DECL_HIDDEN void beginLabelQueue(QPainter *painter, size_t capacity);
     Q_DECL_HIDDEN void queueLabel(const VelPlotPoint *point);
     Q_DECL_HIDDEN void searchQueuedLabels(bool any);
