@@ -61,11 +61,7 @@ void reducedLineAfterAChange(benchmark::State &state)
     VelPlotWidget widget;
     widget.resize(800, 600);
     setTestLimits(widget);
-    VelPlotSeries series;
-    const std::vector<QPointF> points = noisySine(count);
-    series.setData(QList<QPointF>(points.begin(), points.end()));
-    series.plotObject()->setLinePen(QPen(Qt::cyan));
-    series.attach(&widget);
+    const VelPlotSeries *series = attachReducedLine(widget, count);
     QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
     const QRectF limits = widget.dataRect();
     bool shifted = false;
@@ -75,8 +71,8 @@ void reducedLineAfterAChange(benchmark::State &state)
         widget.setLimits(limits.left() + dx, limits.right() + dx, limits.top(), limits.bottom());
         widget.render(&image);
     }
-    state.counters["points"] = double(series.plotObject()->points().size());
-    state.counters["reduced"] = series.isReduced() ? 1.0 : 0.0;
+    state.counters["points"] = double(series->plotObject()->points().size());
+    state.counters["reduced"] = series->isReduced() ? 1.0 : 0.0;
 }
 
 // Ranges whose starts and lengths each span many orders of magnitude, both signs of start.

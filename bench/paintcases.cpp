@@ -11,7 +11,6 @@
 
 #include <VelPlotAxis.h>
 #include <VelPlotObject.h>
-#include <VelPlotSeries.h>
 #include <VelPlotWidget.h>
 
 #include <benchmark/benchmark.h>
@@ -77,11 +76,7 @@ std::function<void(VelPlotWidget &)> reducedLine(int count)
 {
     return [=](VelPlotWidget &w) {
         setTestLimits(w);
-        auto *series = new VelPlotSeries(&w);
-        const std::vector<QPointF> points = noisySine(count);
-        series->setData(QList<QPointF>(points.begin(), points.end()));
-        series->plotObject()->setLinePen(QPen(Qt::cyan));
-        series->attach(&w);
+        attachReducedLine(w, count);
     };
 }
 

@@ -1,5 +1,7 @@
 #include "testdata.h"
 
+#include <VelPlotObject.h>
+#include <VelPlotSeries.h>
 #include <VelPlotWidget.h>
 
 #include <cmath>
@@ -23,4 +25,14 @@ std::vector<QPointF> noisySine(int count)
 void setTestLimits(VelPlotWidget &widget)
 {
     widget.setLimits(TestXLow, TestXHigh, TestYLow, TestYHigh);
+}
+
+VelPlotSeries *attachReducedLine(VelPlotWidget &widget, int count)
+{
+    auto *series = new VelPlotSeries(&widget);
+    const std::vector<QPointF> points = noisySine(count);
+    series->setData(QList<QPointF>(points.begin(), points.end()));
+    series->plotObject()->setLinePen(QPen(Qt::cyan));
+    series->attach(&widget);
+    return series;
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class VelPlotSeries;
 class VelPlotWidget;
 
 // The data every benchmark plots: count points of a sine with a little noise from a fixed
@@ -17,3 +18,6 @@ constexpr double TestYHigh = 1.5;
 
 // Sets the limits the test data lies well within.
 void setTestLimits(VelPlotWidget &widget);
+
+// A series of count points of the test data, a child of widget and attached to it.
+VelPlotSeries *attachReducedLine(VelPlotWidget &widget, int count);
