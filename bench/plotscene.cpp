@@ -1,9 +1,11 @@
 #include "plotscene.h"
 
 #include <VelPlotAxis.h>
+#include <VelPlotAxisLayout_p.h>
+#include <VelPlotLabelPlacer_p.h>
 #include <VelPlotPoint.h>
+#include <VelPlotShapes_p.h>
 #include <VelPlotWidget.h>
-#include <plotgeometry_p.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetricsF>
@@ -14,7 +16,7 @@
 
 namespace {
 
-using namespace VelPlotGeometry;
+using namespace VelPlotInternal;
 
 template<size_t N>
 void appendVertices(std::vector<QPointF> &to, const QPointF &centre, double s,
@@ -50,16 +52,15 @@ void FloorPicture::readDataSet(const VelPlotObject &object, const VelPlotWidget 
     if (set.hasBars) {
         set.barPen = object.barPen();
         set.barBrush = object.barBrush();
-        double w = 0.0;
+        const Mapping mapping(widget.dataRect(), widget.pixRect());
+        BarWidths widths;
         for (qsizetype i = 0; i < points.size(); ++i) {
             const VelPlotPoint *point = points.at(i);
-            if (point->barWidth() != 0.0)
-                w = point->barWidth();
-            else if (i + 1 < points.size())
-                w = points.at(i + 1)->x() - point->x();
-            const QPointF a = widget.mapToWidget(QPointF(point->x() - w / 2, 0.0));
-            const QPointF b = widget.mapToWidget(QPointF(point->x() + w / 2, point->y()));
-            set.bars.push_back(QRectF(a, QSizeF(b.x() - a.x(), b.y() - a.y())).normalized());
+            const bool hasNext = i + 1 < points.size();
+            const double w = widths.next(point->barWidth(), point->x(), hasNext,
+                                         hasNext ? points.at(i + 1)->x() : 0.0);
+            if (const std::optional<QRectF> bar = barRect(mapping, point->x(), point->y(), w))
+                set.bars.push_back(*bar);
         }
     }
 
@@ -117,8 +118,8 @@ void FloorPicture::readDataSet(const VelPlotObject &object, const VelPlotWidget 
             if (label.isEmpty() || !visible(p))
                 continue;
             set.labels.push_back({ metrics.boundingRect(QRectF(p.x(), p.y(), 1.0, 1.0),
-                                                        LabelFlags, label),
-                                   LabelFlags, label });
+                                                        LabelTextFlags, label),
+                                   LabelTextFlags, label });
         }
     }
     m_dataSets.push_back(std::move(set));
@@ -133,80 +134,36 @@ void FloorPicture::readAxes(const VelPlotWidget &widget)
     m_grid = widget.isGridShown();
     m_gridColor = widget.gridColor();
     if (m_grid) {
-        for (double x : widget.axis(VelPlotWidget::BottomAxis)->majorTickMarks())
-            m_gridLines.emplace_back(tickX(x, data, w), 0, tickX(x, data, w), h);
-        for (double y : widget.axis(VelPlotWidget::LeftAxis)->majorTickMarks())
-            m_gridLines.emplace_back(0, tickY(y, data, h), w, tickY(y, data, h));
+        forEachGridLine(*widget.axis(VelPlotWidget::BottomAxis), *widget.axis(VelPlotWidget::LeftAxis),
+                        data, w, h, [this](const QLineF &line) { m_gridLines.push_back(line); });
     }
 
     m_foreground = widget.foregroundColor();
     m_axisFont = axisFont(m_font);
-    const QRectF s = widget.secondaryDataRect();
-    const QRectF secondary = s.width() > 0.0 && s.height() > 0.0 ? s : data;
+    const QRectF secondary = secondaryRange(data, widget.secondaryDataRect());
 
     for (const VelPlotWidget::Axis type : { VelPlotWidget::BottomAxis, VelPlotWidget::LeftAxis,
                                             VelPlotWidget::TopAxis, VelPlotWidget::RightAxis }) {
         const VelPlotAxis *a = widget.axis(type);
         if (!a->isVisible())
             continue;
-        const bool horizontal = type == VelPlotWidget::BottomAxis || type == VelPlotWidget::TopAxis;
         const bool primary = type == VelPlotWidget::BottomAxis || type == VelPlotWidget::LeftAxis;
-        const QRectF &range = primary ? data : secondary;
-        switch (type) {
-        case VelPlotWidget::BottomAxis: m_axisLines.emplace_back(0, h, w, h); break;
-        case VelPlotWidget::LeftAxis: m_axisLines.emplace_back(0, 0, 0, h); break;
-        case VelPlotWidget::TopAxis: m_axisLines.emplace_back(0, 0, w, 0); break;
-        case VelPlotWidget::RightAxis: m_axisLines.emplace_back(w, 0, w, h); break;
-        }
-        const auto position = [&](double value, double &at) {
-            at = horizontal ? tickX(value, range, w) : tickY(value, range, h);
-            return at > 0.0 && at < (horizontal ? w : h);
-        };
-        const auto tick = [&](double at, double length) {
-            switch (type) {
-            case VelPlotWidget::BottomAxis: return QLineF(at, h, at, h - length);
-            case VelPlotWidget::LeftAxis: return QLineF(0, at, length, at);
-            case VelPlotWidget::TopAxis: return QLineF(at, 0, at, length);
-            case VelPlotWidget::RightAxis: break;
-            }
-            return QLineF(w, at, w - length, at);
-        };
-        const int labelFlags = type == VelPlotWidget::LeftAxis ? Qt::AlignRight | Qt::AlignVCenter
-                : type == VelPlotWidget::RightAxis             ? Qt::AlignLeft | Qt::AlignVCenter
-                                                               : Qt::AlignCenter;
-        double at;
-        for (double value : a->majorTickMarks()) {
-            if (!position(value, at))
-                continue;
-            m_ticks.push_back(tick(at, 10.0));
-            if (!a->areTickLabelsShown())
-                continue;
-            const int whole = int(at);
-            QRect rect;
-            switch (type) {
-            case VelPlotWidget::BottomAxis: rect = QRect(whole - 10, h + 10, 20, 10); break;
-            case VelPlotWidget::LeftAxis: rect = QRect(-24, whole - 4, 20, 8); break;
-            case VelPlotWidget::TopAxis: rect = QRect(whole - 10, -10, 20, 10); break;
-            case VelPlotWidget::RightAxis: rect = QRect(w + 4, whole - 4, 20, 8); break;
-            }
-            m_axisTexts.push_back({ rect, labelFlags | Qt::TextDontClip, a->tickLabel(value), false, {} });
-        }
-        for (double value : a->minorTickMarks()) {
-            if (position(value, at))
-                m_ticks.push_back(tick(at, 4.0));
-        }
+        m_axisLines.push_back(axisLine(type, w, h));
+        const int flags = tickLabelFlags(type);
+        forEachTick(
+                type, *a, primary ? data : secondary, w, h,
+                [&](const QLineF &tick, const QRect *label, double value) {
+                    m_ticks.push_back(tick);
+                    if (label)
+                        m_axisTexts.push_back({ *label, flags, a->tickLabel(value), false, {} });
+                },
+                [&](const QLineF &tick) { m_ticks.push_back(tick); });
 
         const QString title = a->label();
         if (title.isEmpty())
             continue;
-        if (horizontal) {
-            m_axisTexts.push_back({ type == VelPlotWidget::BottomAxis ? QRect(0, h + 40, w, 20)
-                                                                     : QRect(0, -60, w, 20),
-                                    Qt::AlignCenter, title, false, {} });
-        } else {
-            m_axisTexts.push_back({ QRect(0, 0, h, 20), Qt::AlignCenter, title, true,
-                                    QPoint(type == VelPlotWidget::LeftAxis ? -60 : w + 40, h) });
-        }
+        const TitlePlace place = titlePlace(type, w, h);
+        m_axisTexts.push_back({ place.rect, Qt::AlignCenter, title, place.turned, place.turnOrigin });
     }
 }
 

@@ -8,11 +8,28 @@ set(VELPLOT_PUBLIC_HEADERS
     VelPlotWidget.h)
 set(VELPLOT_SOURCES
     VelPlotAxis.cpp
+    VelPlotAxisLayout_p.h
+    VelPlotDataSetMarks.cpp
+    VelPlotDataSetMarks_p.h
+    VelPlotDataSetPainter.cpp
+    VelPlotDataSetPainter_p.h
+    VelPlotHitTester.cpp
+    VelPlotHitTester_p.h
+    VelPlotLabelPlacer.cpp
+    VelPlotLabelPlacer_p.h
+    VelPlotMapping_p.h
+    VelPlotMask.cpp
+    VelPlotMask_p.h
     VelPlotObject.cpp
+    VelPlotObject_p.h
+    VelPlotPaintContext_p.h
     VelPlotPoint.cpp
+    VelPlotPoint_p.h
     VelPlotSeries.cpp
+    VelPlotShapes_p.h
+    VelPlotSimd_p.h
+    VelPlotSymbols.cpp
+    VelPlotSymbols_p.h
+    VelPlotThreads_p.h
     VelPlotWidget.cpp
-    helperthreads_p.h
-    pixelrounding_p.h
-    plotgeometry_p.h
-    pointpositions_p.h)
+    VelPlotWidget_p.h)

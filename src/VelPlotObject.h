@@ -108,19 +108,11 @@ public:
     /// with its origin at the plot area's top-left pixel; its pen is labelPen() on return.
     void draw(QPainter *painter, VelPlotWidget *widget);
 
-private:
-    friend class VelPlotWidget; // hit tests against the positions below
-    friend class VelPlotSeries; // hears when the data set it handed over is deleted
-    // Calls watcher(context) when this data set is about to be deleted.
-    Q_DECL_HIDDEN void setDeletionWatcher(void (*watcher)(void *), void *context);
-    // Room for the positions of points(), in order, kept from one hit test to the next
-    // while no point moves and the list stays the same; current tells whether they are
-    // still there or have to be filled in, after which positionsFilled() keeps them.
-    Q_DECL_HIDDEN QPointF *keptPositions(bool &current) const;
-    Q_DECL_HIDDEN void positionsFilled() const;
+public:
+    class Private; // the library's own record, defined only inside it
 
+private:
     Q_DISABLE_COPY(VelPlotObject)
-    class Private;
     const std::unique_ptr<Private> d;
 };
 

@@ -1,38 +1,80 @@
 #include "VelPlotPoint.h"
 
-#include "pointpositions_p.h"
-
-#include <atomic>
+#include "VelPlotObject_p.h"
+#include "VelPlotPoint_p.h"
 
 namespace {
 
-std::atomic<quint64> positionChanges { 0 };
-
-void positionChanged()
+constexpr std::size_t alignedUp(std::size_t n, std::size_t alignment)
 {
-    positionChanges.fetch_add(1, std::memory_order_release);
+    return (n + alignment - 1) / alignment * alignment;
+}
+
+// A point's block: the point, then its private record.
+constexpr std::size_t RecordOffset = alignedUp(sizeof(VelPlotPoint), alignof(VelPlotPoint::Private));
+constexpr std::size_t BlockSize = RecordOffset + sizeof(VelPlotPoint::Private);
+static_assert(alignof(VelPlotPoint::Private) <= alignof(std::max_align_t));
+
+// The block operator new has just handed out on this thread, whose point's constructor
+// puts the record into it. Any other point (on the stack, a member, a derived class's
+// or an array element) allocates its record apart.
+thread_local void *blockAwaitingRecord = nullptr;
+// The record in its point's block that is being destroyed on this thread.
+thread_local void *recordLeavingWithBlock = nullptr;
+
+VelPlotPoint::Private *makeRecord(VelPlotPoint *point, const QPointF &p, const QString &label,
+                                  double width)
+{
+    std::unique_ptr<QString> text = label.isNull() ? nullptr : std::make_unique<QString>(label);
+    if (blockAwaitingRecord == point) {
+        blockAwaitingRecord = nullptr;
+        void *where = reinterpret_cast<char *>(point) + RecordOffset;
+        return new (where) VelPlotPoint::Private(p, std::move(text), width, true);
+    }
+    return new VelPlotPoint::Private(p, std::move(text), width, false);
+}
+
+void *allocateBlock(std::size_t size, void *block)
+{
+    if (block && size == sizeof(VelPlotPoint))
+        blockAwaitingRecord = block;
+    return block;
 }
 
 } // namespace
 
-quint64 VelPlotPointPositions::changes()
+void VelPlotPoint::Private::operator delete(void *p) noexcept
 {
-    return positionChanges.load(std::memory_order_acquire);
+    if (p == recordLeavingWithBlock) {
+        recordLeavingWithBlock = nullptr;
+        return;
+    }
+    ::operator delete(p);
 }
 
-class Q_DECL_HIDDEN VelPlotPoint::Private
+void *VelPlotPoint::operator new(std::size_t size)
 {
-public:
-    Private(VelPlotPoint *qq, const QPointF &p, const QString &l, double width)
-        : q(qq), position(p), label(l), barWidth(width)
-    {
-    }
+    // A derived class with members of its own would overlap the record: it gets a block
+    // of its own size.
+    return allocateBlock(size, ::operator new(size == sizeof(VelPlotPoint) ? BlockSize : size));
+}
 
-    VelPlotPoint *q;
-    QPointF position;
-    QString label;
-    double barWidth = 0.0;
-};
+void *VelPlotPoint::operator new(std::size_t size, const std::nothrow_t &tag) noexcept
+{
+    return allocateBlock(size, ::operator new(size == sizeof(VelPlotPoint) ? BlockSize : size, tag));
+}
+
+void VelPlotPoint::operator delete(void *p) noexcept
+{
+    if (p == blockAwaitingRecord) // the constructor did not run
+        blockAwaitingRecord = nullptr;
+    ::operator delete(p);
+}
+
+void VelPlotPoint::operator delete(void *p, const std::nothrow_t &) noexcept
+{
+    VelPlotPoint::operator delete(p);
+}
 
 VelPlotPoint::VelPlotPoint()
     : VelPlotPoint(0.0, 0.0)
@@ -40,16 +82,20 @@ VelPlotPoint::VelPlotPoint()
 }
 
 VelPlotPoint::VelPlotPoint(double x, double y, const QString &label, double width)
-    : d(std::make_unique<Private>(this, QPointF(x, y), label, width))
+    : d(makeRecord(this, QPointF(x, y), label, width))
 {
 }
 
 VelPlotPoint::VelPlotPoint(const QPointF &p, const QString &label, double width)
-    : d(std::make_unique<Private>(this, p, label, width))
+    : d(makeRecord(this, p, label, width))
 {
 }
 
-VelPlotPoint::~VelPlotPoint() = default;
+VelPlotPoint::~VelPlotPoint()
+{
+    if (d->embedded)
+        recordLeavingWithBlock = d.get();
+}
 
 QPointF VelPlotPoint::position() const
 {
@@ -58,8 +104,9 @@ QPointF VelPlotPoint::position() const
 
 void VelPlotPoint::setPosition(const QPointF &pos)
 {
+    if (d->owner)
+        d->owner->aboutToChange();
     d->position = pos;
-    positionChanged();
 }
 
 double VelPlotPoint::x() const
@@ -69,8 +116,9 @@ double VelPlotPoint::x() const
 
 void VelPlotPoint::setX(double x)
 {
+    if (d->owner)
+        d->owner->aboutToChange();
     d->position.setX(x);
-    positionChanged();
 }
 
 double VelPlotPoint::y() const
@@ -80,18 +128,27 @@ double VelPlotPoint::y() const
 
 void VelPlotPoint::setY(double y)
 {
+    if (d->owner)
+        d->owner->aboutToChange();
     d->position.setY(y);
-    positionChanged();
 }
 
 QString VelPlotPoint::label() const
 {
-    return d->label;
+    return d->labelText();
 }
 
 void VelPlotPoint::setLabel(const QString &label)
 {
-    d->label = label;
+    const bool had = d->hasLabel();
+    if (label.isNull())
+        d->label.reset();
+    else if (d->label)
+        *d->label = label;
+    else
+        d->label = std::make_unique<QString>(label);
+    if (d->owner && had != d->hasLabel())
+        d->owner->labelledCount += had ? -1 : 1;
 }
 
 double VelPlotPoint::barWidth() const
@@ -101,5 +158,7 @@ double VelPlotPoint::barWidth() const
 
 void VelPlotPoint::setBarWidth(double width)
 {
+    if (d->owner)
+        d->owner->aboutToChange();
     d->barWidth = width;
 }

@@ -5,7 +5,9 @@
 #include <QtCore/QPointF>
 #include <QtCore/QString>
 
+#include <cstddef>
 #include <memory>
+#include <new>
 
 /// One data point: a position in data coordinates, an optional label and a bar width.
 class VELPLOT_EXPORT VelPlotPoint
@@ -18,6 +20,16 @@ public:
     /// Constructs a point at \a p with the given \a label and bar \a width.
     explicit VelPlotPoint(const QPointF &p, const QString &label = QString(), double width = 0.0);
     ~VelPlotPoint();
+
+    /// Allocates a point together with its data, in one block: a data set of millions of
+    /// points then costs one allocation per point. Placement and nothrow forms work as usual.
+    static void *operator new(std::size_t size);
+    static void *operator new(std::size_t size, const std::nothrow_t &) noexcept;
+    static void *operator new(std::size_t, void *where) noexcept { return where; }
+    /// Frees a point allocated by any of the forms above.
+    static void operator delete(void *p) noexcept;
+    static void operator delete(void *p, const std::nothrow_t &) noexcept;
+    static void operator delete(void *, void *) noexcept { }
 
     /// Returns the position in data coordinates.
     QPointF position() const;
@@ -42,8 +54,10 @@ public:
     /// Sets the width of the point's bar in data units.
     void setBarWidth(double width);
 
+public:
+    class Private; // the library's own record, defined only inside it
+
 private:
     Q_DISABLE_COPY(VelPlotPoint)
-    class Private;
     const std::unique_ptr<Private> d;
 };

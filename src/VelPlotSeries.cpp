@@ -1,9 +1,11 @@
 #include "VelPlotSeries.h"
 
+#include "VelPlotMapping_p.h"
 #include "VelPlotObject.h"
+#include "VelPlotObject_p.h"
 #include "VelPlotPoint.h"
 #include "VelPlotWidget.h"
-#include "pixelrounding_p.h"
+#include "VelPlotWidget_p.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
@@ -13,13 +15,9 @@
 #include <cmath>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+using VelPlotInternal::Mapping;
 
-using VelPlotPixels::Mapping;
-
-class Q_DECL_HIDDEN VelPlotSeries::Private
+class Q_DECL_HIDDEN VelPlotSeries::Private final : public VelPlotInternal::DataSetObserver
 {
 public:
     explicit Private(VelPlotSeries *qq) : q(qq)
@@ -30,9 +28,10 @@ public:
     void adopt(VelPlotObject *o)
     {
         object = o;
-        object->setDeletionWatcher(&Private::objectDeleted, this);
+        VelPlotObject::Private::get(object)->addObserver(this);
     }
-    static void objectDeleted(void *context);
+    void dataSetChanging(const VelPlotObject::Private &) override { }
+    void dataSetDeleting(const VelPlotObject::Private &set) override;
     VelPlotWidget *attachedWidget() const;
     void dataChanged(qsizetype from);
     void refill(const VelPlotWidget &w);
@@ -58,10 +57,10 @@ public:
 
 // The widget deletes the data set when it drops it with auto-deletion on, and so may the
 // application: a successor that looks the same takes its place.
-void VelPlotSeries::Private::objectDeleted(void *context)
+void VelPlotSeries::Private::dataSetDeleting(const VelPlotObject::Private &set)
 {
-    Private *d = static_cast<Private *>(context);
-    const VelPlotObject *old = d->object;
+    Private *d = this;
+    const VelPlotObject *old = set.q;
     auto *next = new VelPlotObject(Qt::white, old->plotTypes(), old->size(), old->pointStyle());
     next->setPen(old->pen());
     next->setLinePen(old->linePen());
@@ -97,7 +96,7 @@ void VelPlotSeries::Private::dataChanged(qsizetype from)
 
 void VelPlotSeries::Private::refill(const VelPlotWidget &w)
 {
-    const QRect area = VelPlotPixels::plotArea(w.contentsRect(), w.leftPadding(), w.rightPadding(),
+    const QRect area = VelPlotInternal::plotArea(w.contentsRect(), w.leftPadding(), w.rightPadding(),
                                                w.topPadding(), w.bottomPadding());
     const QRectF data = w.dataRect();
     if (filled && area.width() == filledWidth && data.x() == filledX && data.width() == filledSpan)
@@ -129,7 +128,7 @@ void extremes(const double *values, qsizetype from, qsizetype to, qsizetype &low
     double low = values[from];
     double high = low;
     qsizetype i = from + 1;
-#if defined(__SSE2__)
+#if defined(VELPLOT_HAVE_SSE2)
     if (to - i >= 8) {
         __m128d lows[2] = { _mm_set1_pd(low), _mm_set1_pd(low) };
         __m128d highs[2] = { lows[0], lows[0] };
@@ -230,7 +229,7 @@ VelPlotSeries::VelPlotSeries(QObject *parent) : QObject(parent), d(std::make_uni
 VelPlotSeries::~VelPlotSeries()
 {
     detach();
-    d->object->setDeletionWatcher(nullptr, nullptr);
+    VelPlotObject::Private::get(d->object)->removeObserver(d.get());
     delete d->object;
 }
 
@@ -311,7 +310,7 @@ void VelPlotSeries::detach()
     // A widget whose own destructor has run already dropped its data sets.
     if (VelPlotWidget *w = d->attachedWidget()) {
         w->removeEventFilter(this);
-        w->takePlotObject(d->object);
+        VelPlotWidget::Private::get(w)->takePlotObject(d->object);
     }
     d->widget = nullptr;
 }

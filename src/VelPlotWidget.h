@@ -9,12 +9,10 @@
 #include <QtGui/QColor>
 #include <QtWidgets/QFrame>
 
-#include <cstddef>
 #include <memory>
 
 class QEvent;
 class QImage;
-class QLineF;
 class QPaintEvent;
 class QPainter;
 class QPoint;
@@ -181,29 +179,10 @@ protected:
     /// of what was drawn on each pixel.
     QImage plotMask() const;
 
-private:
-    friend class VelPlotObject; // draws through the mask and label operations
-    friend class VelPlotSeries; // takes its data set back
-    // The private operations are hidden: no part of the library's ABI, and called
-    // directly from within it.
-    // Drops object without deleting it.
-    Q_DECL_HIDDEN void takePlotObject(VelPlotObject *object);
-    // maskAlongLine() for many segments at once.
-    Q_DECL_HIDDEN void maskAlongLines(const QLineF *lines, size_t count, float weight);
-    // placeLabel() for many points, in order; null points are passed over.
-    Q_DECL_HIDDEN void placeLabels(QPainter *painter, VelPlotPoint *const *points, size_t count);
-    // The labels' places, searched on a helper thread: this thread measures labels with
-    // queueLabel(), searchQueuedLabels() finds and marks their places in order, and
-    // drawQueuedLabels() draws each once found. A data set queues its labels while it
-    // draws its symbols, and its helper marks the symbols before it searches.
-    Q_DECL_HIDDEN void beginLabelQueue(QPainter *painter, size_t capacity);
-    Q_DECL_HIDDEN void queueLabel(const VelPlotPoint *point);
-    Q_DECL_HIDDEN void searchQueuedLabels(bool any);
-    Q_DECL_HIDDEN void drawQueuedLabels(QPainter *painter);
-    struct LabelPlace;
-    Q_DECL_HIDDEN static void drawLabel(QPainter *painter, const LabelPlace &place);
+public:
+    class Private; // the library's own record, defined only inside it
 
+private:
     Q_DISABLE_COPY(VelPlotWidget)
-    class Private;
     const std::unique_ptr<Private> d;
 };

@@ -1,8 +1,14 @@
 #pragma once
 
-// Threads that share a paint's or a hit test's work with the thread that asked for it.
-// They are pooled for the whole process: starting a thread of its own for every data set
-// would cost tens of microseconds each time.
+// Threads that share a paint's or a hit test's work with the thread that asked for it,
+// and when they are worth it. They are pooled for the whole process: starting a thread
+// of its own for every data set would cost tens of microseconds each time.
+//
+// Who owns what during a paint: the painter's thread (the GUI thread) owns the painter,
+// the fonts and the data sets' drawing; at most one thread at a time uses the plot mask,
+// either that thread or the one helper it handed the mask to, until it waits for that
+// helper again. Label texts are measured on the painter's thread only, since fonts are
+// not safe to share. A hit test's helpers only read points and write their own lists.
 
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
@@ -16,7 +22,17 @@
 #include <thread>
 #include <utility>
 
-namespace VelPlotHelpers {
+namespace VelPlotInternal {
+
+// Points of a data set from which its marks are put into the mask on a helper while the
+// painter's thread draws it.
+constexpr qsizetype ParallelMarking = 2048;
+// Labels of a data set from which their places are searched on a helper while the
+// painter's thread measures and draws them.
+constexpr qsizetype ParallelLabels = 16;
+// Points from which a hit test is shared among threads, and at most how many.
+constexpr qsizetype ParallelHitTest = 1 << 16;
+constexpr qsizetype MaxHitTestThreads = 4;
 
 inline QThreadPool &pool()
 {
@@ -102,4 +118,4 @@ private:
     std::condition_variable changed;
 };
 
-} // namespace VelPlotHelpers
+} // namespace VelPlotInternal

@@ -1,8 +1,10 @@
 #pragma once
 
-// Conversions from plot-area coordinates to whole pixels that are safe for any double:
-// rounding as Qt's toPoint() and toRect() do, without their undefined behaviour on NaN
-// and on values beyond the int range.
+// Data coordinates to plot-area pixels, and plot-area coordinates to whole pixels in a
+// way that is safe for any double: rounding as Qt's toPoint() and toRect() do, without
+// their undefined behaviour on NaN and on values beyond the int range.
+
+#include "VelPlotSimd_p.h"
 
 #include <QtCore/QPointF>
 #include <QtCore/QRect>
@@ -13,11 +15,7 @@
 #include <limits>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-namespace VelPlotPixels {
+namespace VelPlotInternal {
 
 static_assert(std::numeric_limits<float>::is_iec559, "single-precision rounding needs IEEE floats");
 
@@ -88,6 +86,7 @@ inline QRect plotArea(const QRect &contents, int left, int right, int top, int b
 class Mapping
 {
 public:
+    Mapping() = default;
     Mapping(const QRectF &data, const QRect &pix)
         : x0(data.x()),
           yTop(data.y() + data.height()),
@@ -104,7 +103,7 @@ public:
     // offset. Callers see single-precision positions, the hit test among them.
     QPointF map(double x, double y) const
     {
-#if defined(__SSE2__)
+#if defined(VELPLOT_HAVE_SSE2)
         // Both coordinates in one pass of the same operations, each exactly rounded
         // as its scalar form is, and rounded to single precision without a store.
         const __m128d offset = _mm_sub_pd(_mm_set_pd(yTop, x), _mm_set_pd(y, x0));
@@ -122,7 +121,8 @@ public:
     QPointF map(const QPointF &p) const { return map(p.x(), p.y()); }
 
 private:
-    double x0, yTop, width, height, pixelsWide, pixelsHigh, left, top;
+    double x0 = 0.0, yTop = 0.0, width = 0.0, height = 0.0;
+    double pixelsWide = 0.0, pixelsHigh = 0.0, left = 0.0, top = 0.0;
 };
 
-} // namespace VelPlotPixels
+} // namespace VelPlotInternal

@@ -1,0 +1,76 @@
+#include "VelPlotDataSetMarks_p.h"
+
+#include "VelPlotPoint_p.h"
+#include "VelPlotShapes_p.h"
+
+namespace VelPlotInternal {
+
+namespace {
+
+// The points of a data set as they are now.
+struct CurrentPoints
+{
+    const QList<VelPlotPoint *> &points;
+
+    const VelPlotPoint::Private &at(qsizetype i) const { return *VelPlotPoint::Private::get(points.at(i)); }
+    QPointF position(qsizetype i) const { return at(i).position; }
+    double barWidth(qsizetype i) const { return at(i).barWidth; }
+};
+
+// The points as they were drawn.
+struct CopiedPoints
+{
+    const DrawnPoints &drawn;
+
+    QPointF position(qsizetype i) const { return drawn.positions[size_t(i)]; }
+    double barWidth(qsizetype i) const { return drawn.barWidths[size_t(i)]; }
+};
+
+template<typename Points>
+void mark(const PlotMask::Writer &writer, const DeferredMarks &marks, const Points &points)
+{
+    const Mapping &mapping = marks.mapping;
+    const qsizetype count = marks.count;
+    if (marks.bars) {
+        const MaskWeight weight(0.25f);
+        BarWidths widths;
+        for (qsizetype i = 0; i < count; ++i) {
+            const QPointF p = points.position(i);
+            const bool hasNext = i + 1 < count;
+            const double w = widths.next(points.barWidth(i), p.x(), hasNext,
+                                         hasNext ? points.position(i + 1).x() : 0.0);
+            if (const std::optional<QRectF> bar = barRect(mapping, p.x(), p.y(), w))
+                writer.markRect(*bar, weight);
+        }
+    }
+    if (marks.lines) {
+        const MaskWeight weight(1.0f);
+        QPointF previous;
+        for (qsizetype i = 0; i < count; ++i) {
+            const QPointF current = mapping.map(points.position(i));
+            if (i > 0)
+                writer.markLine(previous, current, weight);
+            previous = current;
+        }
+    }
+    if (marks.symbols) {
+        const MaskWeight weight(2.0f);
+        for (qsizetype i = 0; i < count; ++i) {
+            const QPointF centre = mapping.map(points.position(i));
+            if (containsRounded(marks.plotArea, centre))
+                writer.markRect(symbolSquare(centre, marks.symbolSize), weight);
+        }
+    }
+}
+
+} // namespace
+
+void markDataSet(const PlotMask::Writer &writer, const DeferredMarks &marks, const DrawnPoints *drawn)
+{
+    if (drawn)
+        mark(writer, marks, CopiedPoints { *drawn });
+    else if (marks.set)
+        mark(writer, marks, CurrentPoints { marks.set->points });
+}
+
+} // namespace VelPlotInternal

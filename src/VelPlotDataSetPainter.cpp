@@ -1,0 +1,259 @@
+#include "VelPlotDataSetPainter_p.h"
+
+#include "VelPlotLabelPlacer_p.h"
+#include "VelPlotMask_p.h"
+#include "VelPlotPoint_p.h"
+#include "VelPlotShapes_p.h"
+#include "VelPlotSymbols_p.h"
+#include "VelPlotThreads_p.h"
+
+#include <QtGui/QPaintEngine>
+#include <QtGui/QPainter>
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+namespace VelPlotInternal {
+
+namespace {
+
+// Segments, spokes or squares handed to QPainter in one call: a batch this size costs a
+// negligible share of the call's overhead and needs no buffer kept between paints.
+constexpr int Batch = 1024;
+
+// The pen as drawn: one of no finite width strokes a hairline, since Qt can take for
+// ever dashing a path with it.
+QPen strokable(const QPen &pen)
+{
+    if (std::isfinite(pen.widthF()))
+        return pen;
+    QPen hairline = pen;
+    hairline.setWidthF(0.0);
+    return hairline;
+}
+
+// Where a segment may leave ink: the painter's clip, in its own coordinates, grown by the
+// pen's reach, together with the plot area, or everywhere when the painter clips nothing.
+QRectF lineReach(const QPainter *painter, const QRect &area)
+{
+    constexpr double Everywhere = std::numeric_limits<double>::infinity();
+    if (!painter->hasClipping() || painter->transform().type() > QTransform::TxTranslate)
+        return QRectF(QPointF(-Everywhere, -Everywhere), QPointF(Everywhere, Everywhere));
+    // Half the pen on each side, a square cap's corner further still, and a pixel for
+    // antialiasing and rounding.
+    const double reach = std::max(painter->pen().widthF(), 1.0) + 2.0;
+    const QRectF ink = painter->clipBoundingRect().adjusted(-reach, -reach, reach, reach);
+    return ink.united(QRectF(area).adjusted(-1.0, -1.0, 1.0, 1.0));
+}
+
+// Whether both ends lie beyond the same edge of r; NaN ends are never beyond.
+bool whollyBeyond(const QRectF &r, const QPointF &a, const QPointF &b)
+{
+    return (a.x() < r.left() && b.x() < r.left()) || (a.x() > r.right() && b.x() > r.right())
+            || (a.y() < r.top() && b.y() < r.top()) || (a.y() > r.bottom() && b.y() > r.bottom());
+}
+
+// Primitives gathered for one QPainter call each time the batch is full, and at the end.
+template<typename T, typename Draw>
+class Batched
+{
+public:
+    explicit Batched(Draw draw) : draw(draw) { }
+    ~Batched() { flush(); }
+    Q_DISABLE_COPY_MOVE(Batched)
+
+    template<typename... Args>
+    void add(Args &&...args)
+    {
+        items[count++] = T(std::forward<Args>(args)...);
+        if (count == Batch)
+            flush();
+    }
+    void flush()
+    {
+        if (count > 0)
+            draw(items.data(), count);
+        count = 0;
+    }
+
+private:
+    Draw draw;
+    std::array<T, Batch> items;
+    int count = 0;
+};
+
+class DataSetPainter
+{
+public:
+    DataSetPainter(const PaintContext &context, const VelPlotObject::Private &set)
+        : context(context), painter(context.painter), set(set), points(set.points),
+          mapping(context.mapping)
+    {
+    }
+
+    void paint(bool marksNeeded);
+
+private:
+    const VelPlotPoint::Private &point(qsizetype i) const { return *VelPlotPoint::Private::get(points.at(i)); }
+    void drawBars();
+    void drawLines(bool queueLabels);
+    void drawSymbols(bool queueLabels);
+    void queueLabels();
+
+    const PaintContext &context;
+    QPainter *const painter;
+    const VelPlotObject::Private &set;
+    const QList<VelPlotPoint *> &points;
+    const Mapping &mapping;
+};
+
+void DataSetPainter::paint(bool marksNeeded)
+{
+    const VelPlotObject::PlotTypes types = set.plotTypes;
+    const bool bars = types & VelPlotObject::Bars;
+    const bool lines = types & VelPlotObject::Lines;
+    const bool symbols = types & VelPlotObject::Points;
+    context.mask->defer({ &set, points.size(), mapping, context.plotArea, set.size, bars, lines, symbols });
+
+    // Labels are measured as a pass that maps every point anyway goes by them.
+    const bool labelled = set.labelledCount > 0;
+    const bool labelsWithSymbols = labelled && symbols;
+    const bool labelsWithLines = labelled && lines && !symbols;
+    if (labelled)
+        context.labels->begin(painter, context.plotArea, set.labelledCount);
+    // The marks someone reads are made by a helper while this thread draws; the helper
+    // then searches the labels' places while this thread measures and draws the labels.
+    Job helper;
+    bool helped = false;
+    if ((points.size() > ParallelMarking && (marksNeeded || labelled))
+        || set.labelledCount >= ParallelLabels) {
+        PlotMask *mask = context.mask;
+        LabelPlacer *labels = labelled ? context.labels : nullptr;
+        helped = haveSpareCore() && helper.start([mask, labels] {
+            mask->applyDeferred();
+            if (labels)
+                labels->search();
+        });
+    }
+
+    if (bars)
+        drawBars();
+    if (lines)
+        drawLines(labelsWithLines);
+    if (symbols)
+        drawSymbols(labelsWithSymbols);
+    painter->setPen(strokable(set.labelPen));
+    if (labelled) {
+        if (!labelsWithSymbols && !labelsWithLines)
+            queueLabels();
+        context.labels->finish(painter, helped);
+    }
+    helper.wait();
+}
+
+void DataSetPainter::drawBars()
+{
+    painter->setPen(strokable(set.barPen));
+    painter->setBrush(set.barBrush);
+    const qsizetype count = points.size();
+    BarWidths widths;
+    for (qsizetype i = 0; i < count; ++i) {
+        const VelPlotPoint::Private &p = point(i);
+        const bool hasNext = i + 1 < count;
+        const double w = widths.next(p.barWidth, p.position.x(), hasNext,
+                                     hasNext ? point(i + 1).position.x() : 0.0);
+        if (const std::optional<QRectF> bar = barRect(mapping, p.position.x(), p.position.y(), w))
+            painter->drawRect(*bar);
+    }
+}
+
+// Segments lying wholly beyond one edge of the clip can neither show nor mark anything.
+void DataSetPainter::drawLines(bool queueLabels)
+{
+    painter->setPen(strokable(set.linePen));
+    const QRectF reach = lineReach(painter, context.plotArea);
+    // Where one drawLines() call paints as one drawLine() per segment does, so do several
+    // calls over consecutive batches.
+    const bool together = drawsLinesAlike(painter);
+    const auto draw = [this, together](const QLineF *segments, int n) {
+        if (together) {
+            painter->drawLines(segments, n);
+        } else {
+            for (int i = 0; i < n; ++i)
+                painter->drawLine(segments[i]);
+        }
+    };
+    Batched<QLineF, decltype(draw)> segments(draw);
+    QPointF previous;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const VelPlotPoint::Private &p = point(i);
+        const QPointF current = mapping.map(p.position);
+        if (i > 0 && !whollyBeyond(reach, previous, current))
+            segments.add(previous, current);
+        if (queueLabels && p.hasLabel())
+            context.labels->queue(current, *p.label);
+        previous = current;
+    }
+}
+
+void DataSetPainter::drawSymbols(bool queueLabels)
+{
+    const QRect area = context.plotArea;
+    const double s = set.size;
+    const VelPlotObject::PointStyle style = set.pointStyle;
+    // Asterisks' spokes go out in drawLines() calls, and squares in drawRects() calls,
+    // where that paints alike.
+    bool penSet = false;
+    bool spokesTogether = false;
+    bool squaresTogether = false;
+    const auto drawSpokes = [this](const QLineF *lines, int n) { painter->drawLines(lines, n); };
+    const auto drawSquares = [this](const QRectF *rects, int n) { painter->drawRects(rects, n); };
+    Batched<QLineF, decltype(drawSpokes)> spokes(drawSpokes);
+    Batched<QRectF, decltype(drawSquares)> squares(drawSquares);
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const VelPlotPoint::Private &p = point(i);
+        const QPointF centre = mapping.map(p.position);
+        if (!containsRounded(area, centre))
+            continue;
+        // Set at the first visible point: with none, the painter keeps the bar pass's brush.
+        if (!penSet) {
+            painter->setPen(strokable(set.pen));
+            painter->setBrush(set.brush);
+            penSet = true;
+            spokesTogether = style == VelPlotObject::Asterisk && !std::isnan(s) && drawsLinesAlike(painter);
+            squaresTogether = style == VelPlotObject::Square && !std::isnan(s) && drawsSquaresAlike(painter);
+        }
+        if (spokesTogether) {
+            for (const Offset &end : AsteriskEnds)
+                spokes.add(centre, vertex(centre, s, end));
+        } else if (squaresTogether) {
+            squares.add(symbolSquare(centre, s));
+        } else {
+            drawSymbol(painter, style, centre, s, p.label.get());
+        }
+        if (queueLabels && p.hasLabel())
+            context.labels->queue(centre, *p.label);
+    }
+}
+
+// Most points of a large data set have no label; the others are mapped here.
+void DataSetPainter::queueLabels()
+{
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const VelPlotPoint::Private &p = point(i);
+        if (p.hasLabel())
+            context.labels->queue(mapping.map(p.position), *p.label);
+    }
+}
+
+} // namespace
+
+void paintDataSet(const PaintContext &context, const VelPlotObject::Private &set, bool marksNeeded)
+{
+    DataSetPainter(context, set).paint(marksNeeded);
+}
+
+} // namespace VelPlotInternal

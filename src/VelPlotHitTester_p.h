@@ -1,0 +1,47 @@
+#pragma once
+
+// Finds the points within reach of a plot-area pixel, for tool tips and the application.
+
+#include <QtCore/QList>
+#include <QtCore/QPoint>
+#include <QtCore/QPointF>
+#include <QtCore/QRect>
+#include <QtCore/QRectF>
+
+#include <unordered_map>
+#include <vector>
+
+class VelPlotObject;
+class VelPlotPoint;
+
+namespace VelPlotInternal {
+
+// The hit radius, in the sum of horizontal and vertical pixels, bound included.
+constexpr double HitRadius = 4.0;
+
+class HitTester
+{
+public:
+    // The points of objects whose positions, mapped from data to pixels by dataRect and
+    // pixRect and rounded as QPointF::toPoint() rounds, lie within HitRadius of p: earlier
+    // data sets first, each in point order.
+    QList<VelPlotPoint *> pointsNear(const QPoint &p, const QList<VelPlotObject *> &objects,
+                                     const QRectF &dataRect, const QRect &pixRect);
+    // Forgets the positions kept.
+    void clear() { kept.clear(); }
+
+private:
+    // A data set's positions in point order, kept from one hit test to the next while its
+    // revision stays: reading them from the points is most of a hit test's cost.
+    struct Kept
+    {
+        quint64 revision = 0;
+        bool complete = false;
+        std::vector<QPointF> positions;
+        quint64 seen = 0; // the hit test that last used them
+    };
+    std::unordered_map<quint64, Kept> kept; // by data set serial
+    quint64 tests = 0;
+};
+
+} // namespace VelPlotInternal

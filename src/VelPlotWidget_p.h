@@ -1,0 +1,55 @@
+#pragma once
+
+#include "VelPlotWidget.h"
+
+#include "VelPlotHitTester_p.h"
+#include "VelPlotLabelPlacer_p.h"
+#include "VelPlotMask_p.h"
+#include "VelPlotPaintContext_p.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QRect>
+#include <QtCore/QRectF>
+#include <QtGui/QColor>
+
+class Q_DECL_HIDDEN VelPlotWidget::Private
+{
+public:
+    static Private *get(VelPlotWidget *widget) { return widget->d.get(); }
+
+    explicit Private(VelPlotWidget *qq) : q(qq) { }
+
+    void updateDataRect(double x1, double x2, double y1, double y2);
+    void setSecondaryTickMarks(const QRectF &rect);
+    void dropPlotObjects();
+    // Drops object without deleting it.
+    void takePlotObject(VelPlotObject *object);
+    int effectivePadding(int padding, Axis side) const;
+    // What a data set draws into on this widget, with painter.
+    VelPlotInternal::PaintContext paintContext(QPainter *painter);
+    void drawAxis(QPainter *painter, Axis type, const QRectF &range) const;
+
+    VelPlotWidget *q;
+    QColor backgroundColor = Qt::black;
+    QColor foregroundColor = Qt::white;
+    QColor gridColor = Qt::gray;
+    bool gridShown = false;
+    bool objectToolTipShown = true;
+    bool antialiasing = false;
+    bool autoDeletePlotObjects = true;
+    int leftPadding = -1;
+    int rightPadding = -1;
+    int topPadding = -1;
+    int bottomPadding = -1;
+    QHash<Axis, VelPlotAxis *> axes;
+    QList<VelPlotObject *> plotObjects;
+    QRectF dataRect = QRectF(0.0, 0.0, 1.0, 1.0);
+    QRectF secondaryDataRect; // null: no secondary limits
+    QRect pixRect;
+
+    // Reading the mask makes the marks deferred until then, so reads count as const.
+    mutable VelPlotInternal::PlotMask mask;
+    VelPlotInternal::LabelPlacer labels { mask };
+    mutable VelPlotInternal::HitTester hitTester;
+};
