@@ -14,7 +14,7 @@ class tst_PlotArea : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void paddings_data();
     void paddings();
     void paddingSettersOnlyStore();

@@ -11,7 +11,7 @@ class tst_PlotMask : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void maskRect_data();
     void maskRect();
     void countsSaturate();

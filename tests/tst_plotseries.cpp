@@ -19,7 +19,7 @@ class tst_PlotSeries : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void reducedSeriesDrawsTheSamePixels_data();
     void reducedSeriesDrawsTheSamePixels();
     void everyColumnKeepsItsFirstLastLowestAndHighest_data();

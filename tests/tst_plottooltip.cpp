@@ -15,7 +15,7 @@ class tst_PlotToolTip : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void hitRadius_data();
     void hitRadius();

@@ -16,7 +16,7 @@ class tst_PlotWidget : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void construction();
     void axisLookup();
     void limits_data();
