@@ -1,20 +1,16 @@
 #include "plotfixture.h"
+#include "widgetaction.h"
 
 #include <VelPlotAxis.h>
 #include <VelPlotWidget.h>
 
 #include <QtTest/QtTest>
 
-#include <functional>
-
-using WidgetAction = std::function<void(VelPlotWidget *)>;
-Q_DECLARE_METATYPE(WidgetAction)
-
 class tst_PlotArea : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void paddings_data();
     void paddings();
     void paddingSettersOnlyStore();
@@ -41,43 +37,43 @@ void tst_PlotArea::paddings_data()
     QTest::addColumn<WidgetAction>("action");
     QTest::addColumn<QList<int>>("expected"); // left, right, top, bottom
 
-    QTest::newRow("new widget") << WidgetAction([](VelPlotWidget *) { })
+    QTest::newRow("new widget") << WidgetAction([](VelPlotWidget &) { })
                                 << QList<int> { 40, 20, 20, 40 };
-    QTest::newRow("left title") << WidgetAction([](VelPlotWidget *w) {
-        w->axis(VelPlotWidget::LeftAxis)->setLabel("y");
+    QTest::newRow("left title") << WidgetAction([](VelPlotWidget &w) {
+        w.axis(VelPlotWidget::LeftAxis)->setLabel("y");
     }) << QList<int> { 60, 20, 20, 40 };
-    QTest::newRow("hidden left axis ignores its title") << WidgetAction([](VelPlotWidget *w) {
-        w->axis(VelPlotWidget::LeftAxis)->setLabel("y");
-        w->axis(VelPlotWidget::LeftAxis)->setVisible(false);
+    QTest::newRow("hidden left axis ignores its title") << WidgetAction([](VelPlotWidget &w) {
+        w.axis(VelPlotWidget::LeftAxis)->setLabel("y");
+        w.axis(VelPlotWidget::LeftAxis)->setVisible(false);
     }) << QList<int> { 20, 20, 20, 40 };
-    QTest::newRow("bottom without tick labels") << WidgetAction([](VelPlotWidget *w) {
-        w->axis(VelPlotWidget::BottomAxis)->setLabel("x");
-        w->axis(VelPlotWidget::BottomAxis)->setTickLabelsShown(false);
+    QTest::newRow("bottom without tick labels") << WidgetAction([](VelPlotWidget &w) {
+        w.axis(VelPlotWidget::BottomAxis)->setLabel("x");
+        w.axis(VelPlotWidget::BottomAxis)->setTickLabelsShown(false);
     }) << QList<int> { 40, 20, 20, 20 };
-    QTest::newRow("right tick labels") << WidgetAction([](VelPlotWidget *w) {
-        w->axis(VelPlotWidget::RightAxis)->setTickLabelsShown(true);
+    QTest::newRow("right tick labels") << WidgetAction([](VelPlotWidget &w) {
+        w.axis(VelPlotWidget::RightAxis)->setTickLabelsShown(true);
     }) << QList<int> { 40, 40, 20, 40 };
-    QTest::newRow("top tick labels and title") << WidgetAction([](VelPlotWidget *w) {
-        w->axis(VelPlotWidget::TopAxis)->setTickLabelsShown(true);
-        w->axis(VelPlotWidget::TopAxis)->setLabel("t");
+    QTest::newRow("top tick labels and title") << WidgetAction([](VelPlotWidget &w) {
+        w.axis(VelPlotWidget::TopAxis)->setTickLabelsShown(true);
+        w.axis(VelPlotWidget::TopAxis)->setLabel("t");
     }) << QList<int> { 40, 20, 60, 40 };
-    QTest::newRow("explicit zero") << WidgetAction([](VelPlotWidget *w) {
-        w->setLeftPadding(0);
-        w->setRightPadding(7);
-        w->setTopPadding(0);
-        w->setBottomPadding(100);
+    QTest::newRow("explicit zero") << WidgetAction([](VelPlotWidget &w) {
+        w.setLeftPadding(0);
+        w.setRightPadding(7);
+        w.setTopPadding(0);
+        w.setBottomPadding(100);
     }) << QList<int> { 0, 7, 0, 100 };
-    QTest::newRow("negative selects automatic again") << WidgetAction([](VelPlotWidget *w) {
-        w->setLeftPadding(5);
-        w->setLeftPadding(-5);
+    QTest::newRow("negative selects automatic again") << WidgetAction([](VelPlotWidget &w) {
+        w.setLeftPadding(5);
+        w.setLeftPadding(-5);
     }) << QList<int> { 40, 20, 20, 40 };
-    QTest::newRow("default paddings") << WidgetAction([](VelPlotWidget *w) {
-        w->setLeftPadding(1);
-        w->setRightPadding(2);
-        w->setTopPadding(3);
-        w->setBottomPadding(4);
-        w->axis(VelPlotWidget::BottomAxis)->setLabel("x");
-        w->setDefaultPaddings();
+    QTest::newRow("default paddings") << WidgetAction([](VelPlotWidget &w) {
+        w.setLeftPadding(1);
+        w.setRightPadding(2);
+        w.setTopPadding(3);
+        w.setBottomPadding(4);
+        w.axis(VelPlotWidget::BottomAxis)->setLabel("x");
+        w.setDefaultPaddings();
     }) << QList<int> { 40, 20, 20, 60 };
 }
 
@@ -87,7 +83,7 @@ void tst_PlotArea::paddings()
     QFETCH(QList<int>, expected);
 
     VelPlotWidget w;
-    action(&w);
+    action(w);
     const QList<int> actual = { w.leftPadding(), w.rightPadding(), w.topPadding(),
                                 w.bottomPadding() };
     QCOMPARE(actual, expected);
@@ -111,23 +107,23 @@ void tst_PlotArea::pixRect_data()
     QTest::addColumn<WidgetAction>("action");
     QTest::addColumn<QRect>("expected");
 
-    QTest::newRow("no frame") << WidgetAction([](VelPlotWidget *w) {
-        w->resize(400, 300);
+    QTest::newRow("no frame") << WidgetAction([](VelPlotWidget &w) {
+        w.resize(400, 300);
     }) << QRect(0, 0, 340, 240);
-    QTest::newRow("frame 3 wide") << WidgetAction([](VelPlotWidget *w) {
-        w->setFrameStyle(QFrame::Box | QFrame::Plain);
-        w->setLineWidth(3);
-        w->resize(406, 306);
+    QTest::newRow("frame 3 wide") << WidgetAction([](VelPlotWidget &w) {
+        w.setFrameStyle(QFrame::Box | QFrame::Plain);
+        w.setLineWidth(3);
+        w.resize(406, 306);
     }) << QRect(0, 0, 340, 240);
-    QTest::newRow("contents margins") << WidgetAction([](VelPlotWidget *w) {
-        w->setContentsMargins(10, 5, 0, 15);
-        w->resize(410, 320);
+    QTest::newRow("contents margins") << WidgetAction([](VelPlotWidget &w) {
+        w.setContentsMargins(10, 5, 0, 15);
+        w.resize(410, 320);
     }) << QRect(0, 0, 340, 240);
-    QTest::newRow("narrower than paddings") << WidgetAction([](VelPlotWidget *w) {
-        w->resize(50, 300);
+    QTest::newRow("narrower than paddings") << WidgetAction([](VelPlotWidget &w) {
+        w.resize(50, 300);
     }) << QRect(0, 0, -10, 240);
-    QTest::newRow("exactly the paddings") << WidgetAction([](VelPlotWidget *w) {
-        w->resize(60, 60);
+    QTest::newRow("exactly the paddings") << WidgetAction([](VelPlotWidget &w) {
+        w.resize(60, 60);
     }) << QRect(0, 0, 0, 0);
 }
 
@@ -139,7 +135,7 @@ void tst_PlotArea::pixRect()
     VelPlotWidget w;
     QCOMPARE(w.pixRect(), QRect());
     QCOMPARE(w.mapToWidget(QPointF(5, -7)), QPointF(0, 0));
-    action(&w);
+    action(w);
     w.setPixRect();
     QCOMPARE(w.pixRect(), expected);
     QCOMPARE(w.pixRect().right(), expected.width() - 1);

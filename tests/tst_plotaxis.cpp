@@ -9,7 +9,7 @@ class tst_PlotAxis : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void defaults();
     void setters();
     void tickMarks_data();

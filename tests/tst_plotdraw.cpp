@@ -11,7 +11,7 @@ class tst_PlotDraw : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void emptyObjectDrawsNothing();
     void barWidthsAreCarried_data();
     void barWidthsAreCarried();

@@ -5,13 +5,18 @@
 #include <QtTest/QtTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+
+// Marks made over the rectangle a label would start in.
+using MaskMarks = std::function<void(TestPlot &, const QRect &start)>;
+Q_DECLARE_METATYPE(MaskMarks)
 
 class tst_PlotMask : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void maskRect_data();
     void maskRect();
     void countsSaturate();
@@ -431,19 +436,35 @@ void tst_PlotMask::secondLabelAvoidsTheFirst()
 
 void tst_PlotMask::labelSeesMarksMadeAfterEarlierLabels_data()
 {
-    QTest::addColumn<QString>("mark");
-    QTest::newRow("rectangle") << "rectangle";
-    QTest::newRow("horizontal lines") << "horizontal";
-    QTest::newRow("vertical lines") << "vertical";
-    QTest::newRow("steep lines") << "steep";
-    QTest::newRow("shallow lines") << "shallow";
+    QTest::addColumn<MaskMarks>("mark");
+
+    // A line along every row (or column), ending rise pixels lower (or run pixels right).
+    const auto alongRows = [](int rise) {
+        return MaskMarks([rise](TestPlot &plot, const QRect &start) {
+            for (int y = start.top(); y <= start.bottom(); ++y)
+                plot.maskAlongLine(QPointF(start.left(), y), QPointF(start.right(), y + rise), 50.0f);
+        });
+    };
+    const auto alongColumns = [](int run) {
+        return MaskMarks([run](TestPlot &plot, const QRect &start) {
+            for (int x = start.left(); x <= start.right(); ++x)
+                plot.maskAlongLine(QPointF(x, start.top()), QPointF(x + run, start.bottom()), 50.0f);
+        });
+    };
+    QTest::newRow("rectangle") << MaskMarks([](TestPlot &plot, const QRect &start) {
+        plot.maskRect(start.adjusted(0, 0, 1, 1), 50.0f);
+    });
+    QTest::newRow("horizontal lines") << alongRows(0);
+    QTest::newRow("vertical lines") << alongColumns(0);
+    QTest::newRow("steep lines") << alongColumns(1);
+    QTest::newRow("shallow lines") << alongRows(1);
 }
 
 // A label costs the rows it looks at and keeps what it learnt; marks made afterwards,
 // left of and under where the first label looked, must still count for the next one.
 void tst_PlotMask::labelSeesMarksMadeAfterEarlierLabels()
 {
-    QFETCH(QString, mark);
+    QFETCH(MaskMarks, mark);
     TestPlot plot(300, 200);
     PlotCanvas canvas(plot);
     canvas.painter.setPen(Qt::white);
@@ -453,17 +474,7 @@ void tst_PlotMask::labelSeesMarksMadeAfterEarlierLabels()
 
     // Now cover where a label on (100, 100) would start, on the same rows.
     const QRect start = labelRect(canvas, QPointF(100, 100), "oooo").toRect();
-    if (mark == "rectangle") {
-        plot.maskRect(start.adjusted(0, 0, 1, 1), 50.0f);
-    } else if (mark == "horizontal" || mark == "shallow") {
-        for (int y = start.top(); y <= start.bottom(); ++y)
-            plot.maskAlongLine(QPointF(start.left(), y),
-                               QPointF(start.right(), mark == "shallow" ? y + 1 : y), 50.0f);
-    } else {
-        for (int x = start.left(); x <= start.right(); ++x)
-            plot.maskAlongLine(QPointF(x, start.top()),
-                               QPointF(mark == "steep" ? x + 1 : x, start.bottom()), 50.0f);
-    }
+    mark(plot, start);
     const int before = plot.red(100, 100);
     QVERIFY(before >= 50);
 

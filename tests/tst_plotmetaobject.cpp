@@ -10,7 +10,7 @@ class tst_PlotMetaObject : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void classDeclaresNoMoreThanItsTables();
     void properties_data();
     void properties();

@@ -9,7 +9,7 @@ class tst_PlotObject : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void defaultPoint();
     void pointConstructors();
     void constructionSharesOneColour();

@@ -13,7 +13,7 @@ class tst_PlotPaint : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void backgroundCoversTheFrame();
     void painterHandedToDrawAxes_data();
     void painterHandedToDrawAxes();

@@ -1,4 +1,5 @@
 #include "deletionwatch.h"
+#include "widgetaction.h"
 
 #include <VelPlotObject.h>
 #include <VelPlotPoint.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -19,7 +21,7 @@ class tst_PlotSeries : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void reducedSeriesDrawsTheSamePixels_data();
     void reducedSeriesDrawsTheSamePixels();
     void everyColumnKeepsItsFirstLastLowestAndHighest_data();
@@ -87,7 +89,64 @@ int differingPixels(const QImage &a, const QImage &b)
 
 const QPen LinePen(QColor(0, 255, 0), 1);
 
+// A widget holding a data set of its own and, after it, the one an attached series handed
+// over: what each lifetimes() row ends in its own way.
+struct Lifetime
+{
+    std::unique_ptr<VelPlotWidget> widget;
+    VelPlotSeries *series = nullptr;
+    VelPlotObject *other = nullptr;
+    VelPlotObject *handed = nullptr;
+    bool autoDelete = true;
+
+    // Deleted by the widget: a new data set that looks the same.
+    void checkSuccessor() const
+    {
+        QVERIFY(DeletionWatch::isDeleted(handed));
+        QVERIFY(series->plotObject() != handed);
+        QCOMPARE(series->plotObject()->linePen(), LinePen);
+        QCOMPARE(series->plotObject()->size(), 3.5);
+        QCOMPARE(series->plotObject()->plotTypes(), VelPlotObject::PlotTypes(VelPlotObject::Lines));
+    }
+    void checkKept() const
+    {
+        QVERIFY(!DeletionWatch::isDeleted(handed));
+        QCOMPARE(series->plotObject(), handed);
+    }
+};
+
+using LifetimeEnding = std::function<void(Lifetime &)>;
+
+// The widget drops the series' data set by drop, then the series is attached again.
+LifetimeEnding droppedBy(const WidgetAction &drop)
+{
+    return [drop](Lifetime &t) {
+        drop(*t.widget);
+        render(*t.widget);
+        QVERIFY(!t.series->widget());
+        t.autoDelete ? t.checkSuccessor() : t.checkKept();
+        // Attached again, it is filled again.
+        t.series->attach(t.widget.get());
+        QVERIFY(t.widget->plotObjects().contains(t.series->plotObject()));
+        render(*t.widget);
+        QVERIFY(t.series->isReduced());
+        delete t.series; // takes its data set back
+        const QList<VelPlotObject *> left = t.widget->plotObjects();
+        t.widget.reset();
+        // Without auto-deletion what the widget still held is the application's; the
+        // test's end sees to other, wherever it is.
+        if (!t.autoDelete) {
+            for (VelPlotObject *o : left) {
+                if (o != t.other)
+                    delete o;
+            }
+        }
+    };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(LifetimeEnding)
 
 void tst_PlotSeries::reducedSeriesDrawsTheSamePixels_data()
 {
@@ -294,14 +353,56 @@ void tst_PlotSeries::refilledOnlyWhenTheViewChanges()
 void tst_PlotSeries::lifetimes_data()
 {
     QTest::addColumn<bool>("autoDelete");
-    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("childOfWidget");
+    QTest::addColumn<LifetimeEnding>("ending");
+
+    const struct { const char *name; bool childOfWidget; LifetimeEnding ending; } endings[] = {
+        { "series first", false, [](Lifetime &t) {
+              delete t.series;
+              QVERIFY(DeletionWatch::isDeleted(t.handed));
+              QCOMPARE(t.widget->plotObjects(), QList<VelPlotObject *> { t.other });
+              render(*t.widget);
+              t.widget.reset();
+          } },
+        { "widget first", false, [](Lifetime &t) {
+              t.widget.reset();
+              QVERIFY(!t.series->widget());
+              t.autoDelete ? t.checkSuccessor() : t.checkKept();
+              delete t.series;
+          } },
+        { "detach, then both", false, [](Lifetime &t) {
+              t.series->detach();
+              QVERIFY(!t.series->widget());
+              QCOMPARE(t.widget->plotObjects(), QList<VelPlotObject *> { t.other });
+              t.checkKept();
+              render(*t.widget);
+              t.widget.reset();
+              delete t.series;
+          } },
+        { "widget drops everything", false,
+          droppedBy([](VelPlotWidget &w) { w.removeAllPlotObjects(); }) },
+        { "widget resets", false, droppedBy([](VelPlotWidget &w) { w.resetPlot(); }) },
+        { "widget replaces it", false,
+          droppedBy([](VelPlotWidget &w) { w.replacePlotObject(1, new VelPlotObject); }) },
+        { "series is the widget's child", true, [](Lifetime &t) {
+              t.widget.reset(); // deletes the series too
+          } },
+        { "attached elsewhere", false, [](Lifetime &t) {
+              const auto second = plot(QRectF(0, -60, 100, 120));
+              t.series->attach(second.get());
+              QCOMPARE(t.widget->plotObjects(), QList<VelPlotObject *> { t.other });
+              QCOMPARE(second->plotObjects(), QList<VelPlotObject *> { t.handed });
+              render(*second);
+              QVERIFY(t.series->isReduced());
+              delete t.series;
+              QVERIFY(second->plotObjects().isEmpty());
+              t.widget.reset();
+          } },
+    };
     for (bool autoDelete : { true, false }) {
-        for (const char *ending : { "series first", "widget first", "detach, then both",
-                                    "widget drops everything", "widget resets",
-                                    "widget replaces it", "series is the widget's child",
-                                    "attached elsewhere" }) {
-            QTest::addRow("%s, auto-deletion %s", ending, autoDelete ? "on" : "off")
-                    << autoDelete << QString::fromLatin1(ending);
+        for (const auto &e : endings) {
+            QTest::addRow("%s, auto-deletion %s", e.name, autoDelete ? "on" : "off")
+                    << autoDelete << e.childOfWidget << e.ending;
         }
     }
 }
@@ -311,101 +412,36 @@ void tst_PlotSeries::lifetimes_data()
 void tst_PlotSeries::lifetimes()
 {
     QFETCH(bool, autoDelete);
-    QFETCH(QString, ending);
+    QFETCH(bool, childOfWidget);
+    QFETCH(LifetimeEnding, ending);
 
-    auto w = plot(QRectF(0, -60, 100, 120));
-    w->setAutoDeletePlotObjects(autoDelete);
-    auto other = new VelPlotObject(Qt::red, VelPlotObject::Lines);
-    other->addPoint(1, 1);
-    w->addPlotObject(other);
-    DeletionWatch::watch(other);
+    Lifetime t;
+    t.autoDelete = autoDelete;
+    t.widget = plot(QRectF(0, -60, 100, 120));
+    t.widget->setAutoDeletePlotObjects(autoDelete);
+    t.other = new VelPlotObject(Qt::red, VelPlotObject::Lines);
+    t.other->addPoint(1, 1);
+    t.widget->addPlotObject(t.other);
+    DeletionWatch::watch(t.other);
 
-    auto *s = new VelPlotSeries(ending == QLatin1String("series is the widget's child") ? w.get() : nullptr);
-    s->setData(series(NoisySine, 20000));
-    s->plotObject()->setLinePen(LinePen);
-    s->plotObject()->setSize(3.5);
-    s->attach(w.get());
-    render(*w);
-    VelPlotObject *handed = s->plotObject();
-    DeletionWatch::watch(handed);
-    QCOMPARE(w->plotObjects(), (QList<VelPlotObject *> { other, handed }));
-    QCOMPARE(s->widget(), w.get());
+    t.series = new VelPlotSeries(childOfWidget ? t.widget.get() : nullptr);
+    t.series->setData(series(NoisySine, 20000));
+    t.series->plotObject()->setLinePen(LinePen);
+    t.series->plotObject()->setSize(3.5);
+    t.series->attach(t.widget.get());
+    render(*t.widget);
+    t.handed = t.series->plotObject();
+    DeletionWatch::watch(t.handed);
+    QCOMPARE(t.widget->plotObjects(), (QList<VelPlotObject *> { t.other, t.handed }));
+    QCOMPARE(t.series->widget(), t.widget.get());
 
-    const auto checkSuccessor = [&] {
-        // Deleted by the widget: a new data set that looks the same.
-        QVERIFY(DeletionWatch::isDeleted(handed));
-        QVERIFY(s->plotObject() != handed);
-        QCOMPARE(s->plotObject()->linePen(), LinePen);
-        QCOMPARE(s->plotObject()->size(), 3.5);
-        QCOMPARE(s->plotObject()->plotTypes(), VelPlotObject::PlotTypes(VelPlotObject::Lines));
-    };
-    const auto checkKept = [&] {
-        QVERIFY(!DeletionWatch::isDeleted(handed));
-        QCOMPARE(s->plotObject(), handed);
-    };
-
-    if (ending == QLatin1String("series first")) {
-        delete s;
-        QVERIFY(DeletionWatch::isDeleted(handed));
-        QCOMPARE(w->plotObjects(), QList<VelPlotObject *> { other });
-        render(*w);
-        w.reset();
-    } else if (ending == QLatin1String("widget first")) {
-        w.reset();
-        QVERIFY(!s->widget());
-        autoDelete ? checkSuccessor() : checkKept();
-        delete s;
-    } else if (ending == QLatin1String("detach, then both")) {
-        s->detach();
-        QVERIFY(!s->widget());
-        QCOMPARE(w->plotObjects(), QList<VelPlotObject *> { other });
-        checkKept();
-        render(*w);
-        w.reset();
-        delete s;
-    } else if (ending == QLatin1String("widget drops everything")
-               || ending == QLatin1String("widget resets")
-               || ending == QLatin1String("widget replaces it")) {
-        if (ending == QLatin1String("widget drops everything"))
-            w->removeAllPlotObjects();
-        else if (ending == QLatin1String("widget resets"))
-            w->resetPlot();
-        else
-            w->replacePlotObject(1, new VelPlotObject);
-        render(*w);
-        QVERIFY(!s->widget());
-        autoDelete ? checkSuccessor() : checkKept();
-        // Attached again, it is filled again.
-        s->attach(w.get());
-        QVERIFY(w->plotObjects().contains(s->plotObject()));
-        render(*w);
-        QVERIFY(s->isReduced());
-        delete s; // takes its data set back
-        const QList<VelPlotObject *> left = w->plotObjects();
-        w.reset();
-        if (!autoDelete) { // what the widget dropped or still held is the application's
-            qDeleteAll(left);
-            if (!left.contains(other))
-                delete other;
-        }
-        return;
-    } else if (ending == QLatin1String("series is the widget's child")) {
-        w.reset(); // deletes the series too
-    } else { // attached elsewhere
-        const auto second = plot(QRectF(0, -60, 100, 120));
-        s->attach(second.get());
-        QCOMPARE(w->plotObjects(), QList<VelPlotObject *> { other });
-        QCOMPARE(second->plotObjects(), QList<VelPlotObject *> { handed });
-        render(*second);
-        QVERIFY(s->isReduced());
-        delete s;
-        QVERIFY(second->plotObjects().isEmpty());
-        w.reset();
-    }
+    ending(t);
+    if (QTest::currentTestFailed())
+        return; // an ending cut short may leave other owned twice: better leaked
     if (autoDelete)
-        QVERIFY(DeletionWatch::isDeleted(other));
+        QVERIFY(DeletionWatch::isDeleted(t.other));
     else
-        delete other;
+        delete t.other;
 }
 
 QTEST_MAIN(tst_PlotSeries)

@@ -8,14 +8,21 @@
 #include <QtWidgets/QToolTip>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+
+// A change to a data set's points, returning the points it brings into reach of (20, 20);
+// a point it takes out of the data set goes to taken.
+using PointsChange = std::function<QList<VelPlotPoint *>(VelPlotObject &,
+                                                         std::unique_ptr<VelPlotPoint> &taken)>;
+Q_DECLARE_METATYPE(PointsChange)
 
 class tst_PlotToolTip : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void hitRadius_data();
     void hitRadius();
@@ -52,6 +59,12 @@ VelPlotObject *objectWith(const QList<QPointF> &positions, const QString &labelP
     for (int i = 0; i < positions.size(); ++i)
         o->addPoint(positions.at(i), labelPrefix.isNull() ? QString() : labelPrefix + QString::number(i));
     return o;
+}
+
+// The point halfway through a data set.
+VelPlotPoint *middlePoint(const VelPlotObject &object)
+{
+    return object.points().at(object.points().size() / 2);
 }
 
 // Sends a real tool-tip event at widget position pos, as Qt does when the mouse rests.
@@ -180,12 +193,47 @@ void tst_PlotToolTip::manyPointsHitInOrder()
 
 void tst_PlotToolTip::hitsFollowChangesToThePoints_data()
 {
-    QTest::addColumn<QString>("change");
+    QTest::addColumn<PointsChange>("change");
     QTest::addColumn<int>("count");
+
+    using Points = QList<VelPlotPoint *>;
+    const struct { const char *name; PointsChange change; } changes[] = {
+        { "setPosition", [](VelPlotObject &object, std::unique_ptr<VelPlotPoint> &) {
+              VelPlotPoint *moved = middlePoint(object);
+              moved->setPosition(dataAt(20, 20));
+              return Points { moved };
+          } },
+        { "setX", [](VelPlotObject &object, std::unique_ptr<VelPlotPoint> &) {
+              VelPlotPoint *moved = middlePoint(object);
+              moved->setX(20);
+              moved->setY(dataAt(0, 21).y()); // one pixel off in y: still a hit
+              return Points { moved };
+          } },
+        { "setY", [](VelPlotObject &object, std::unique_ptr<VelPlotPoint> &) {
+              object.points().at(0)->setX(20);
+              object.points().at(0)->setY(dataAt(0, 20).y());
+              return Points { object.points().at(0) };
+          } },
+        { "addPoint", [](VelPlotObject &object, std::unique_ptr<VelPlotPoint> &) {
+              object.addPoint(dataAt(22, 21));
+              return Points { object.points().constLast() };
+          } },
+        { "removePoint", [](VelPlotObject &object, std::unique_ptr<VelPlotPoint> &taken) {
+              // Taken out, then moved into reach: no longer in the data set, so no hit.
+              taken.reset(object.points().at(0));
+              object.removePoint(0);
+              taken->setPosition(dataAt(20, 20));
+              return Points {};
+          } },
+        { "clearPoints", [](VelPlotObject &object, std::unique_ptr<VelPlotPoint> &) {
+              object.clearPoints();
+              object.addPoint(dataAt(20, 20));
+              return Points { object.points().at(0) };
+          } },
+    };
     for (const int count : { 10, 70000 }) { // the second is shared among threads
-        for (const char *change : { "setPosition", "setX", "setY", "addPoint", "removePoint",
-                                    "clearPoints" })
-            QTest::addRow("%s, %d points", change, count) << QString::fromLatin1(change) << count;
+        for (const auto &c : changes)
+            QTest::addRow("%s, %d points", c.name, count) << c.change << count;
     }
 }
 
@@ -193,7 +241,7 @@ void tst_PlotToolTip::hitsFollowChangesToThePoints_data()
 // away points must show in the next one.
 void tst_PlotToolTip::hitsFollowChangesToThePoints()
 {
-    QFETCH(QString, change);
+    QFETCH(PointsChange, change);
     QFETCH(int, count);
     TestPlot plot;
     auto *object = new VelPlotObject(Qt::white, VelPlotObject::Points);
@@ -204,35 +252,14 @@ void tst_PlotToolTip::hitsFollowChangesToThePoints()
     QCOMPARE(plot.pointsUnderPoint(at).size(), 0);
     QCOMPARE(plot.pointsUnderPoint(QPoint(80, 80)).size(), count);
 
-    VelPlotPoint *moved = object->points().at(count / 2);
-    QList<VelPlotPoint *> expected { moved };
     std::unique_ptr<VelPlotPoint> taken;
-    if (change == "setPosition") {
-        moved->setPosition(dataAt(20, 20));
-    } else if (change == "setX") {
-        moved->setX(20);
-        moved->setY(dataAt(0, 21).y()); // one pixel off in y: still a hit
-    } else if (change == "setY") {
-        object->points().at(0)->setX(20);
-        object->points().at(0)->setY(dataAt(0, 20).y());
-        expected = { object->points().at(0) };
-    } else if (change == "addPoint") {
-        object->addPoint(dataAt(22, 21));
-        expected = { object->points().constLast() };
-    } else if (change == "removePoint") {
-        // Taken out, then moved into reach: no longer in the data set, so no hit.
-        taken.reset(object->points().at(0));
-        object->removePoint(0);
-        taken->setPosition(dataAt(20, 20));
-        expected = {};
-    } else {
-        object->clearPoints();
-        object->addPoint(dataAt(20, 20));
-        expected = { object->points().at(0) };
-    }
+    const QList<VelPlotPoint *> expected = change(*object, taken);
     QCOMPARE(plot.pointsUnderPoint(at), expected);
-    if (change == "removePoint")
-        QCOMPARE(plot.pointsUnderPoint(QPoint(80, 80)).size(), count - 1);
+    // The points left in place are hit there still, and only those.
+    qsizetype stayed = 0;
+    for (const VelPlotPoint *point : object->points())
+        stayed += point->position() == dataAt(80, 80) ? 1 : 0;
+    QCOMPARE(plot.pointsUnderPoint(QPoint(80, 80)).size(), stayed);
 }
 
 void tst_PlotToolTip::hitsMatchTheMappingAtAnyScale_data()

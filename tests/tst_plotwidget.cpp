@@ -1,4 +1,5 @@
 #include "deletionwatch.h"
+#include "widgetaction.h"
 
 #include <VelPlotAxis.h>
 #include <VelPlotObject.h>
@@ -7,16 +8,12 @@
 #include <QtTest/QtTest>
 
 #include <cmath>
-#include <functional>
-
-using WidgetAction = std::function<void(VelPlotWidget *)>;
-Q_DECLARE_METATYPE(WidgetAction)
 
 class tst_PlotWidget : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void construction();
     void axisLookup();
     void limits_data();
@@ -323,44 +320,44 @@ void tst_PlotWidget::repaintRequests_data()
     QTest::addColumn<WidgetAction>("action");
     QTest::addColumn<bool>("repaints");
 
-    const WidgetAction none = [](VelPlotWidget *) { };
-    const WidgetAction addTwo = [](VelPlotWidget *w) { w->addPlotObjects({ newObject(), newObject() }); };
+    const WidgetAction none = [](VelPlotWidget &) { };
+    const WidgetAction addTwo = [](VelPlotWidget &w) { w.addPlotObjects({ newObject(), newObject() }); };
 
-    QTest::newRow("setLimits") << none << WidgetAction([](VelPlotWidget *w) { w->setLimits(0, 1, 0, 1); }) << true;
-    QTest::newRow("setSecondaryLimits") << none << WidgetAction([](VelPlotWidget *w) { w->setSecondaryLimits(0, 5, 0, 5); }) << true;
-    QTest::newRow("clearSecondaryLimits") << none << WidgetAction([](VelPlotWidget *w) { w->clearSecondaryLimits(); }) << true;
-    QTest::newRow("setBackgroundColor, same colour") << none << WidgetAction([](VelPlotWidget *w) { w->setBackgroundColor(Qt::black); }) << true;
-    QTest::newRow("setForegroundColor") << none << WidgetAction([](VelPlotWidget *w) { w->setForegroundColor(Qt::red); }) << true;
-    QTest::newRow("setGridColor") << none << WidgetAction([](VelPlotWidget *w) { w->setGridColor(Qt::red); }) << true;
-    QTest::newRow("setShowGrid, unchanged") << none << WidgetAction([](VelPlotWidget *w) { w->setShowGrid(false); }) << true;
-    QTest::newRow("setAntialiasing") << none << WidgetAction([](VelPlotWidget *w) { w->setAntialiasing(true); }) << true;
-    QTest::newRow("addPlotObject") << none << WidgetAction([](VelPlotWidget *w) { w->addPlotObject(newObject()); }) << true;
-    QTest::newRow("addPlotObjects with one object") << none << WidgetAction([](VelPlotWidget *w) { w->addPlotObjects({ nullptr, newObject() }); }) << true;
-    QTest::newRow("removeAllPlotObjects") << addTwo << WidgetAction([](VelPlotWidget *w) { w->removeAllPlotObjects(); }) << true;
-    QTest::newRow("replacePlotObject") << addTwo << WidgetAction([](VelPlotWidget *w) { w->replacePlotObject(1, newObject()); }) << true;
-    QTest::newRow("resetPlot") << none << WidgetAction([](VelPlotWidget *w) { w->resetPlot(); }) << true;
-    QTest::newRow("property grid") << none << WidgetAction([](VelPlotWidget *w) { w->setProperty("grid", true); }) << true;
-    QTest::newRow("property gridColor") << none << WidgetAction([](VelPlotWidget *w) { w->setProperty("gridColor", QColor(Qt::red)); }) << true;
-    QTest::newRow("slot setShowGrid") << none << WidgetAction([](VelPlotWidget *w) { QMetaObject::invokeMethod(w, "setShowGrid", Q_ARG(bool, true)); }) << true;
+    QTest::newRow("setLimits") << none << WidgetAction([](VelPlotWidget &w) { w.setLimits(0, 1, 0, 1); }) << true;
+    QTest::newRow("setSecondaryLimits") << none << WidgetAction([](VelPlotWidget &w) { w.setSecondaryLimits(0, 5, 0, 5); }) << true;
+    QTest::newRow("clearSecondaryLimits") << none << WidgetAction([](VelPlotWidget &w) { w.clearSecondaryLimits(); }) << true;
+    QTest::newRow("setBackgroundColor, same colour") << none << WidgetAction([](VelPlotWidget &w) { w.setBackgroundColor(Qt::black); }) << true;
+    QTest::newRow("setForegroundColor") << none << WidgetAction([](VelPlotWidget &w) { w.setForegroundColor(Qt::red); }) << true;
+    QTest::newRow("setGridColor") << none << WidgetAction([](VelPlotWidget &w) { w.setGridColor(Qt::red); }) << true;
+    QTest::newRow("setShowGrid, unchanged") << none << WidgetAction([](VelPlotWidget &w) { w.setShowGrid(false); }) << true;
+    QTest::newRow("setAntialiasing") << none << WidgetAction([](VelPlotWidget &w) { w.setAntialiasing(true); }) << true;
+    QTest::newRow("addPlotObject") << none << WidgetAction([](VelPlotWidget &w) { w.addPlotObject(newObject()); }) << true;
+    QTest::newRow("addPlotObjects with one object") << none << WidgetAction([](VelPlotWidget &w) { w.addPlotObjects({ nullptr, newObject() }); }) << true;
+    QTest::newRow("removeAllPlotObjects") << addTwo << WidgetAction([](VelPlotWidget &w) { w.removeAllPlotObjects(); }) << true;
+    QTest::newRow("replacePlotObject") << addTwo << WidgetAction([](VelPlotWidget &w) { w.replacePlotObject(1, newObject()); }) << true;
+    QTest::newRow("resetPlot") << none << WidgetAction([](VelPlotWidget &w) { w.resetPlot(); }) << true;
+    QTest::newRow("property grid") << none << WidgetAction([](VelPlotWidget &w) { w.setProperty("grid", true); }) << true;
+    QTest::newRow("property gridColor") << none << WidgetAction([](VelPlotWidget &w) { w.setProperty("gridColor", QColor(Qt::red)); }) << true;
+    QTest::newRow("slot setShowGrid") << none << WidgetAction([](VelPlotWidget &w) { QMetaObject::invokeMethod(&w, "setShowGrid", Q_ARG(bool, true)); }) << true;
 
-    QTest::newRow("addPlotObject(nullptr)") << none << WidgetAction([](VelPlotWidget *w) { w->addPlotObject(nullptr); }) << false;
-    QTest::newRow("addPlotObjects of nulls") << none << WidgetAction([](VelPlotWidget *w) { w->addPlotObjects({ nullptr, nullptr }); }) << false;
-    QTest::newRow("addPlotObjects of nothing") << none << WidgetAction([](VelPlotWidget *w) { w->addPlotObjects({}); }) << false;
-    QTest::newRow("removeAllPlotObjects when empty") << none << WidgetAction([](VelPlotWidget *w) { w->removeAllPlotObjects(); }) << false;
-    QTest::newRow("replacePlotObject on an empty list") << none << WidgetAction([](VelPlotWidget *w) {
+    QTest::newRow("addPlotObject(nullptr)") << none << WidgetAction([](VelPlotWidget &w) { w.addPlotObject(nullptr); }) << false;
+    QTest::newRow("addPlotObjects of nulls") << none << WidgetAction([](VelPlotWidget &w) { w.addPlotObjects({ nullptr, nullptr }); }) << false;
+    QTest::newRow("addPlotObjects of nothing") << none << WidgetAction([](VelPlotWidget &w) { w.addPlotObjects({}); }) << false;
+    QTest::newRow("removeAllPlotObjects when empty") << none << WidgetAction([](VelPlotWidget &w) { w.removeAllPlotObjects(); }) << false;
+    QTest::newRow("replacePlotObject on an empty list") << none << WidgetAction([](VelPlotWidget &w) {
         VelPlotObject o(Qt::red, VelPlotObject::Points, 2, VelPlotObject::Circle);
-        w->replacePlotObject(0, &o);
+        w.replacePlotObject(0, &o);
     }) << false;
-    QTest::newRow("replacePlotObject with the same object") << addTwo << WidgetAction([](VelPlotWidget *w) {
-        w->replacePlotObject(0, w->plotObjects().at(0));
+    QTest::newRow("replacePlotObject with the same object") << addTwo << WidgetAction([](VelPlotWidget &w) {
+        w.replacePlotObject(0, w.plotObjects().at(0));
     }) << false;
-    QTest::newRow("replacePlotObject with null") << addTwo << WidgetAction([](VelPlotWidget *w) { w->replacePlotObject(0, nullptr); }) << false;
-    QTest::newRow("setObjectToolTipShown") << none << WidgetAction([](VelPlotWidget *w) { w->setObjectToolTipShown(false); }) << false;
-    QTest::newRow("property objectToolTip") << none << WidgetAction([](VelPlotWidget *w) { w->setProperty("objectToolTip", false); }) << false;
-    QTest::newRow("read-only property leftPadding") << none << WidgetAction([](VelPlotWidget *w) { w->setProperty("leftPadding", 3); }) << false;
-    QTest::newRow("setAutoDeletePlotObjects") << none << WidgetAction([](VelPlotWidget *w) { w->setAutoDeletePlotObjects(false); }) << false;
-    QTest::newRow("resetPlotMask") << none << WidgetAction([](VelPlotWidget *w) { w->resetPlotMask(); }) << false;
-    QTest::newRow("changing an axis") << none << WidgetAction([](VelPlotWidget *w) { w->axis(VelPlotWidget::LeftAxis)->setLabel(QStringLiteral("y")); }) << false;
+    QTest::newRow("replacePlotObject with null") << addTwo << WidgetAction([](VelPlotWidget &w) { w.replacePlotObject(0, nullptr); }) << false;
+    QTest::newRow("setObjectToolTipShown") << none << WidgetAction([](VelPlotWidget &w) { w.setObjectToolTipShown(false); }) << false;
+    QTest::newRow("property objectToolTip") << none << WidgetAction([](VelPlotWidget &w) { w.setProperty("objectToolTip", false); }) << false;
+    QTest::newRow("read-only property leftPadding") << none << WidgetAction([](VelPlotWidget &w) { w.setProperty("leftPadding", 3); }) << false;
+    QTest::newRow("setAutoDeletePlotObjects") << none << WidgetAction([](VelPlotWidget &w) { w.setAutoDeletePlotObjects(false); }) << false;
+    QTest::newRow("resetPlotMask") << none << WidgetAction([](VelPlotWidget &w) { w.resetPlotMask(); }) << false;
+    QTest::newRow("changing an axis") << none << WidgetAction([](VelPlotWidget &w) { w.axis(VelPlotWidget::LeftAxis)->setLabel(QStringLiteral("y")); }) << false;
 }
 
 void tst_PlotWidget::repaintRequests()
@@ -373,13 +370,13 @@ void tst_PlotWidget::repaintRequests()
     w.resize(200, 200);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    setup(&w);
+    setup(w);
     // Painting now leaves nothing pending from show() or the setup to be counted below.
     w.repaint();
     QTest::qWait(20);
     w.paints = 0;
 
-    action(&w);
+    action(w);
     if (repaints) {
         QTRY_COMPARE(w.paints, 1);
     } else {
@@ -426,9 +423,9 @@ void tst_PlotWidget::dropsDeleteOnlyWithAutoDeletion_data()
     QTest::addColumn<bool>("autoDelete");
     QTest::addColumn<QList<int>>("dropped");
 
-    const WidgetAction removeAll = [](VelPlotWidget *w) { w->removeAllPlotObjects(); };
-    const WidgetAction replaceSecond = [](VelPlotWidget *w) { w->replacePlotObject(1, newObject()); };
-    const WidgetAction reset = [](VelPlotWidget *w) { w->resetPlot(); };
+    const WidgetAction removeAll = [](VelPlotWidget &w) { w.removeAllPlotObjects(); };
+    const WidgetAction replaceSecond = [](VelPlotWidget &w) { w.replacePlotObject(1, newObject()); };
+    const WidgetAction reset = [](VelPlotWidget &w) { w.resetPlot(); };
 
     for (bool autoDelete : { true, false }) {
         const char *suffix = autoDelete ? ", auto-deletion on" : ", auto-deletion off";
@@ -451,7 +448,7 @@ void tst_PlotWidget::dropsDeleteOnlyWithAutoDeletion()
     for (const VelPlotObject *o : objects)
         DeletionWatch::watch(o);
 
-    drop(&w);
+    drop(w);
     for (int i = 0; i < objects.size(); ++i) {
         const bool wasDropped = dropped.contains(i);
         QCOMPARE(w.plotObjects().contains(objects[i]), !wasDropped);

@@ -13,7 +13,7 @@ class tst_Gallery : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void writesPicture_data();
     void writesPicture();
     void rejectsBadArguments_data();
