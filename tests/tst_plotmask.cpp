@@ -1,5 +1,6 @@
 #include "plotfixture.h"
 
+#include <VelPlotObject.h>
 #include <VelPlotPoint.h>
 
 #include <QtTest/QtTest>
@@ -11,6 +12,10 @@
 // Marks made over the rectangle a label would start in.
 using MaskMarks = std::function<void(TestPlot &, const QRect &start)>;
 Q_DECLARE_METATYPE(MaskMarks)
+
+// A change made to a painted plot's data or layout.
+using PlotChange = std::function<void(TestPlot &)>;
+Q_DECLARE_METATYPE(PlotChange)
 
 class tst_PlotMask : public QObject
 {
@@ -37,6 +42,8 @@ private Q_SLOTS:
     void labelSeesMarksMadeAfterEarlierLabels_data();
     void labelSeesMarksMadeAfterEarlierLabels();
     void labelIsMeasuredForItsFontDeviceAndPlace();
+    void maskKeepsThePaintThroughLaterChanges_data();
+    void maskKeepsThePaintThroughLaterChanges();
 };
 
 namespace {
@@ -62,6 +69,40 @@ QRectF labelRect(PlotCanvas &canvas, const QPointF &p, const QString &label)
 {
     return QFontMetricsF(canvas.painter.font(), &canvas.image)
             .boundingRect(QRectF(p.x(), p.y(), 1, 1), LabelFlags, label);
+}
+
+// Bars, lines and symbols over one another, and a data set without a label, so that the
+// mask is read only when the test reads it.
+void addMarkedScene(TestPlot &plot)
+{
+    auto *mixed = new VelPlotObject(Qt::red, VelPlotObject::Bars | VelPlotObject::Lines | VelPlotObject::Points, 3);
+    for (int i = 0; i < 12; ++i)
+        mixed->addPoint(10 + 15 * i, 20 + (i * 37) % 70, QString(), i == 4 ? 6 : 0);
+    auto *symbols = new VelPlotObject(Qt::green, VelPlotObject::Points, 4, VelPlotObject::Star);
+    for (int i = 0; i < 8; ++i)
+        symbols->addPoint(30 + 20 * i, 80 - 7 * i);
+    auto *line = new VelPlotObject(Qt::blue, VelPlotObject::Lines);
+    for (int i = 0; i < 30; ++i)
+        line->addPoint(6 * i, 50 + 40 * std::sin(i / 3.0));
+    plot.addPlotObjects({ mixed, symbols, line });
+}
+
+QImage paintedMask(TestPlot &plot)
+{
+    QImage image(plot.size(), QImage::Format_ARGB32);
+    plot.render(&image);
+    return plot.plotMask();
+}
+
+void paint(TestPlot &plot)
+{
+    QImage image(plot.size(), QImage::Format_ARGB32);
+    plot.render(&image);
+}
+
+VelPlotPoint *pointOf(TestPlot &plot, int object, int point)
+{
+    return plot.plotObjects().at(object)->points().at(point);
 }
 
 } // namespace
@@ -543,3 +584,65 @@ void tst_PlotMask::labelIsMeasuredForItsFontDeviceAndPlace()
 
 QTEST_MAIN(tst_PlotMask)
 #include "tst_plotmask.moc"
+
+void tst_PlotMask::maskKeepsThePaintThroughLaterChanges_data()
+{
+    QTest::addColumn<PlotChange>("change");
+
+    QTest::newRow("nothing changes") << PlotChange([](TestPlot &) { });
+    QTest::newRow("a point moves") << PlotChange([](TestPlot &p) { pointOf(p, 0, 3)->setPosition({ 90, 5 }); });
+    QTest::newRow("a point's x changes") << PlotChange([](TestPlot &p) { pointOf(p, 1, 2)->setX(3); });
+    QTest::newRow("a point's y changes") << PlotChange([](TestPlot &p) { pointOf(p, 2, 9)->setY(99); });
+    QTest::newRow("a bar's width changes") << PlotChange([](TestPlot &p) { pointOf(p, 0, 4)->setBarWidth(40); });
+    QTest::newRow("a point is taken out") << PlotChange([](TestPlot &p) {
+        VelPlotPoint *taken = pointOf(p, 0, 5);
+        p.plotObjects().at(0)->removePoint(5);
+        delete taken;
+    });
+    QTest::newRow("a point is appended") << PlotChange([](TestPlot &p) {
+        p.plotObjects().at(0)->addPoint(199, 99);
+    });
+    QTest::newRow("the points are cleared") << PlotChange([](TestPlot &p) { p.plotObjects().at(2)->clearPoints(); });
+    QTest::newRow("the flags and size change") << PlotChange([](TestPlot &p) {
+        p.plotObjects().at(0)->setShowBars(false);
+        p.plotObjects().at(1)->setSize(20);
+    });
+    QTest::newRow("a data set is replaced") << PlotChange([](TestPlot &p) {
+        p.replacePlotObject(1, new VelPlotObject(Qt::white, VelPlotObject::Lines));
+    });
+    QTest::newRow("every data set is dropped") << PlotChange([](TestPlot &p) { p.removeAllPlotObjects(); });
+    QTest::newRow("a data set the plot does not delete is deleted") << PlotChange([](TestPlot &p) {
+        p.setAutoDeletePlotObjects(false);
+        const QList<VelPlotObject *> objects = p.plotObjects();
+        p.removeAllPlotObjects();
+        qDeleteAll(objects);
+    });
+    QTest::newRow("the limits change") << PlotChange([](TestPlot &p) { p.setLimits(-50, 50, 0, 10); });
+    QTest::newRow("the plot area changes") << PlotChange([](TestPlot &p) {
+        p.setLeftPadding(30);
+        p.setPixRect();
+    });
+}
+
+// The mask shows what the last paint drew until the next reset, whatever the data sets or
+// the plot did since; and the next paint shows the data as they are then.
+void tst_PlotMask::maskKeepsThePaintThroughLaterChanges()
+{
+    QFETCH(PlotChange, change);
+    TestPlot reference(200, 100);
+    addMarkedScene(reference);
+    const QImage painted = paintedMask(reference);
+    QVERIFY(markedPixels(reference).size() > 1000);
+
+    TestPlot plot(200, 100);
+    addMarkedScene(plot);
+    paint(plot);
+    change(plot);
+    QCOMPARE(plot.plotMask(), painted);
+    QCOMPARE(plot.plotMask(), painted); // read twice
+
+    TestPlot changed(200, 100);
+    addMarkedScene(changed);
+    change(changed);
+    QCOMPARE(paintedMask(plot), paintedMask(changed));
+}
