@@ -16,6 +16,8 @@ class VelPlotPoint;
 
 namespace VelPlotInternal {
 
+struct Target;
+
 // The hit radius, in the sum of horizontal and vertical pixels, bound included.
 constexpr double HitRadius = 4.0;
 
@@ -40,6 +42,19 @@ private:
         std::vector<QPointF> positions;
         quint64 seen = 0; // the hit test that last used them
     };
+    // One data set's points for a hit test: their positions read from the points, or from
+    // positions when kept, and copied there unless null, for filling to keep.
+    struct Scan
+    {
+        const QList<VelPlotPoint *> *points;
+        QPointF *positions;
+        bool kept;
+        Kept *filling;
+    };
+    std::vector<Scan> scansOf(const QList<VelPlotObject *> &objects);
+    static void scanPoints(const std::vector<Scan> &scans, const Target &target, qsizetype first,
+                           qsizetype last, QList<VelPlotPoint *> &hitPoints);
+
     std::unordered_map<quint64, Kept> kept; // by data set serial
     quint64 tests = 0;
 };

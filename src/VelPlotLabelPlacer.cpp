@@ -79,16 +79,12 @@ void LabelPlacer::measure(const QFontMetricsF &metrics, const QPointF &point, co
     place.rect = measures.about(metrics, point, text);
 }
 
-// Searches the mask for the measured label's place and marks it there: from the rectangle
-// centred on the point, it moves half the label's size at a time to the cheapest
-// neighbour, and starts again from the centre in a direction not yet tried whenever no
-// neighbour is cheaper, until the cost is low enough or every direction has been tried.
-void LabelPlacer::find(LabelPlace &place)
+// From the rectangle centred on the point, moves half the label's size at a time to the
+// cheapest neighbour, and starts again from the centre in a direction not yet tried
+// whenever no neighbour is cheaper, until the cost is low enough or every direction has
+// been tried; then the cheapest rectangle found wins.
+QRectF LabelPlacer::cheapestPlace(const QRectF &start)
 {
-    if (!place.placed)
-        return;
-    const QPointF p = place.point;
-    const QRectF start = place.rect;
     const double w = start.width();
     const double h = start.height();
     // Held in single precision, through toSingle() so that no optimiser drops the rounding.
@@ -140,15 +136,25 @@ void LabelPlacer::find(LabelPlace &place)
             bestCost = cost;
             haveBest = true;
         }
-        if (std::all_of(tried.begin(), tried.end(), [](bool t) { return t; })) {
-            current = best;
-            break;
-        }
+        if (std::all_of(tried.begin(), tried.end(), [](bool t) { return t; }))
+            return best;
         current = start;
         cost = startCost;
         firstStep = true;
     }
+    return current;
+}
 
+// Searches the mask for the measured label's place and marks it there. A label that had
+// to move far from its point is framed and tied to it by a line.
+void LabelPlacer::find(LabelPlace &place)
+{
+    if (!place.placed)
+        return;
+    const QPointF p = place.point;
+    const double w = place.rect.width();
+    const double h = place.rect.height();
+    const QRectF current = cheapestPlace(place.rect);
     place.rect = current;
     const float dx = float(toSingle(p.x() - (current.x() + w / 2)));
     const float dy = float(toSingle(p.y() - (current.y() + h / 2)));

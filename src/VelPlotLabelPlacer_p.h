@@ -111,6 +111,7 @@ public:
 private:
     void measure(const QFontMetricsF &metrics, const QPointF &point, const QString &text,
                  LabelPlace &place);
+    QRectF cheapestPlace(const QRectF &start);
     void find(LabelPlace &place);
     static void draw(QPainter *painter, const LabelPlace &place);
 

@@ -94,6 +94,49 @@ void extendRunningSums(const uchar *row, quint32 *sums, int from, int to)
     }
 }
 
+// A segment's pixels, one per step along its major axis from first to last, both
+// included: at column or row i the pixel whose minor coordinate is minorAt(i), truncated,
+// where that lies within the area, which starts at 0 and ends before minorEnd.
+struct Walk
+{
+    uchar *counts;
+    qsizetype stride;
+    bool byRows;
+    int first;
+    int last;
+    double minorEnd;
+
+    // Adds amountAt(x, y) to each pixel. In runs of a fixed length, the minor coordinates
+    // first, then the marks: the first loop has no stores in it and is vectorised.
+    // Everything the loops read is a local: stores through a uchar pointer could alias
+    // anything else, which would be read again after every mark.
+    template<typename MinorAt, typename AmountAt>
+    void mark(const MinorAt &minorAt, const AmountAt &amountAt) const
+    {
+        uchar *const bits = counts;
+        const qsizetype rowLength = stride;
+        const bool rows = byRows;
+        const double end = minorEnd;
+        constexpr int Run = 64;
+        double minors[Run];
+        for (int start = first; start <= last; start += Run) {
+            const int n = std::min(Run, last - start + 1);
+            for (int k = 0; k < n; ++k)
+                minors[k] = minorAt(start + k);
+            for (int k = 0; k < n; ++k) {
+                const double minor = minors[k];
+                // Checked this way, the truncation is the int conversion.
+                if (!(minor > -1.0 && minor < end))
+                    continue;
+                const int i = start + k;
+                const int x = rows ? int(minor) : i;
+                const int y = rows ? i : int(minor);
+                addToCount(bits[y * rowLength + x], amountAt(x, y));
+            }
+        }
+    }
+};
+
 // The points a data set had when it was drawn, or has still.
 DrawnPoints copyDrawnPoints(const VelPlotObject::Private &set, qsizetype count, bool withBarWidths)
 {
@@ -201,42 +244,14 @@ void PlotMask::Writer::markLine(const QPointF &from, const QPointF &to, const Ma
         return;
 
     // The area starts at 0, so the truncated minor coordinate lies within it exactly when
-    // the coordinate itself is above -1 and below the far edge plus 1; checked that way,
-    // the truncation is the int conversion.
+    // the coordinate itself is above -1 and below the far edge plus 1.
     const double minorEnd = (byRows ? area.right() : area.bottom()) + 1.0;
-    // In runs of a fixed length, the minor coordinates first, then the marks: the first
-    // loop has no stores in it and is vectorised.
-    // Everything the loops read is copied to locals first: stores through a uchar
-    // pointer could alias anything else, which would be read again after every mark.
-    const auto walk = [&](auto minorAt, auto amountAt) {
-        const int from = int(first);
-        const int to = int(last);
-        const double end = minorEnd;
-        const bool rows = byRows;
-        uchar *const counts = bits;
-        const qsizetype rowLength = stride;
-        constexpr int Run = 64;
-        double minors[Run];
-        for (int start = from; start <= to; start += Run) {
-            const int n = std::min(Run, to - start + 1);
-            for (int k = 0; k < n; ++k)
-                minors[k] = minorAt(start + k);
-            for (int k = 0; k < n; ++k) {
-                const double minor = minors[k];
-                if (!(minor > -1.0 && minor < end))
-                    continue;
-                const int i = start + k;
-                const int x = rows ? int(minor) : i;
-                const int y = rows ? i : int(minor);
-                addToCount(counts[y * rowLength + x], amountAt(x, y));
-            }
-        }
-    };
     const auto byAmount = [&](auto minorAt) {
+        const Walk walk { bits, stride, byRows, int(first), int(last), minorEnd };
         if (amount.isUniform())
-            walk(minorAt, [whole = amount.whole](int, int) { return whole; });
+            walk.mark(minorAt, [whole = amount.whole](int, int) { return whole; });
         else
-            walk(minorAt, [amount](int x, int y) { return amount.at(x, y); });
+            walk.mark(minorAt, [amount](int x, int y) { return amount.at(x, y); });
         // The minor coordinate is monotonic along the walk, so its ends bound the rows
         // or columns marked; NaN, which marks nothing, leaves the whole area in doubt.
         const double u = minorAt(int(first));
