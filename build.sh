@@ -48,8 +48,9 @@ with_runtime_dir() {
     fi
 }
 
+# The project's own builds stop at any warning; the CMake option is off for everyone else.
 configure() {
-    cmake -S . -B "$1" -G Ninja -DVELPLOT_BUILD_EXAMPLES=ON "${@:2}"
+    cmake -S . -B "$1" -G Ninja -DVELPLOT_WARNINGS_AS_ERRORS=ON -DVELPLOT_BUILD_EXAMPLES=ON "${@:2}"
 }
 
 build_and_test() {
@@ -62,7 +63,7 @@ build_and_test() {
 # counts as a hang, and any crash, hang, leak or sanitizer report fails the run.
 fuzz() {
     cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELPLOT_WARNINGS_AS_ERRORS=ON
     cmake --build build/fuzz
     with_runtime_dir
     local work=build/fuzz/corpus
@@ -118,7 +119,7 @@ case $command in
     bench)
         require_packages "${packages[@]}" libbenchmark-dev
         cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DVELPLOT_BUILD_TESTS=OFF -DVELPLOT_BUILD_BENCHMARKS=ON
+            -DVELPLOT_BUILD_TESTS=OFF -DVELPLOT_BUILD_BENCHMARKS=ON -DVELPLOT_WARNINGS_AS_ERRORS=ON
         cmake --build build/bench
         with_runtime_dir
         build/bench/bench/velplot-bench "${bench_args[@]}"

@@ -7,7 +7,15 @@ if(VELPLOT_SANITIZE)
     add_link_options(${_velplot_sanitizers})
 endif()
 
-# Our own code builds warning-free; Qt's headers come in as system headers.
+# Our own code builds warning-free; Qt's headers come in as system headers. Warnings stop
+# the build only under VELPLOT_WARNINGS_AS_ERRORS, so that a newer compiler's new warnings
+# do not break the build of someone who only wants the library; CMake spells the flag for
+# each compiler, and `cmake --compile-no-warning-as-error` still overrides it.
 function(velplot_set_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /W4)
+    elseif(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    endif()
+    set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ${VELPLOT_WARNINGS_AS_ERRORS})
 endfunction()
