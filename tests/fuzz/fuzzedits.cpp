@@ -1,0 +1,327 @@
+// The edits of one data set, one point or one axis, each checking that the getters then
+// return what was set.
+#include "fuzzoperations.h"
+
+#include "fuzzcheck.h"
+#include "fuzzlimits.h"
+
+#include <VelPlotAxis.h>
+#include <VelPlotObject.h>
+#include <VelPlotPoint.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace VelPlotFuzz {
+
+void Session::editObject()
+{
+    if (VelPlotObject *object = anyObject()) {
+        const Edit &edit = objectEdit(ObjectEdit(in.byte() % uint8_t(ObjectEdit::Count)));
+        (this->*edit.run)(object);
+    }
+}
+
+void Session::editShowPoints(VelPlotObject *object)
+{
+    const bool on = in.flag();
+    VelPlotObject::PlotTypes expected = object->plotTypes();
+    object->setShowPoints(on);
+    expected.setFlag(VelPlotObject::Points, on);
+    FUZZ_CHECK(object->plotTypes() == expected);
+}
+
+void Session::editShowLines(VelPlotObject *object)
+{
+    const bool on = in.flag();
+    VelPlotObject::PlotTypes expected = object->plotTypes();
+    object->setShowLines(on);
+    expected.setFlag(VelPlotObject::Lines, on);
+    FUZZ_CHECK(object->plotTypes() == expected);
+}
+
+void Session::editShowBars(VelPlotObject *object)
+{
+    const bool on = in.flag();
+    VelPlotObject::PlotTypes expected = object->plotTypes();
+    object->setShowBars(on);
+    expected.setFlag(VelPlotObject::Bars, on);
+    FUZZ_CHECK(object->plotTypes() == expected);
+}
+
+void Session::editSize(VelPlotObject *object)
+{
+    const double s = in.real();
+    object->setSize(s);
+    FUZZ_CHECK(same(object->size(), s));
+}
+
+void Session::editPointStyle(VelPlotObject *object)
+{
+    const auto style = VelPlotObject::PointStyle(in.integer());
+    object->setPointStyle(style);
+    FUZZ_CHECK(object->pointStyle() == style);
+}
+
+// The getters of pens and brushes return what was set, equal as shared data whatever NaN
+// widths or positions a member-wise comparison would meet.
+void Session::editPen(VelPlotObject *object)
+{
+    const QPen pen = in.pen();
+    object->setPen(pen);
+    FUZZ_CHECK(object->pen() == pen);
+}
+
+void Session::editLinePen(VelPlotObject *object)
+{
+    const QPen pen = in.pen();
+    object->setLinePen(pen);
+    FUZZ_CHECK(object->linePen() == pen);
+}
+
+void Session::editBarPen(VelPlotObject *object)
+{
+    const QPen pen = in.pen();
+    object->setBarPen(pen);
+    FUZZ_CHECK(object->barPen() == pen);
+}
+
+void Session::editLabelPen(VelPlotObject *object)
+{
+    const QPen pen = in.pen();
+    object->setLabelPen(pen);
+    FUZZ_CHECK(object->labelPen() == pen);
+}
+
+void Session::editBrush(VelPlotObject *object)
+{
+    const QBrush brush = in.brush();
+    object->setBrush(brush);
+    FUZZ_CHECK(object->brush() == brush);
+}
+
+void Session::editBarBrush(VelPlotObject *object)
+{
+    const QBrush brush = in.brush();
+    object->setBarBrush(brush);
+    FUZZ_CHECK(object->barBrush() == brush);
+}
+
+void Session::editAddPointAt(VelPlotObject *object)
+{
+    addPoint(object, ObjectEdit::AddPointAt);
+}
+
+void Session::editAddPointXY(VelPlotObject *object)
+{
+    addPoint(object, ObjectEdit::AddPointXY);
+}
+
+void Session::addPoint(VelPlotObject *object, ObjectEdit edit)
+{
+    const QPointF at { in.real(), in.real() };
+    const QString label = in.text();
+    const double width = in.real();
+    const int arguments = in.byte() % 3;
+    if (points++ >= MaxPoints)
+        return;
+    const qsizetype before = object->points().size();
+    if (edit == ObjectEdit::AddPointAt) {
+        if (arguments == 0)
+            object->addPoint(at);
+        else if (arguments == 1)
+            object->addPoint(at, label);
+        else
+            object->addPoint(at, label, width);
+    } else {
+        if (arguments == 0)
+            object->addPoint(at.x(), at.y());
+        else if (arguments == 1)
+            object->addPoint(at.x(), at.y(), label);
+        else
+            object->addPoint(at.x(), at.y(), label, width);
+    }
+    const QList<VelPlotPoint *> after = object->points();
+    FUZZ_CHECK(after.size() == before + 1);
+    const VelPlotPoint *added = after.last();
+    FUZZ_CHECK(same(added->position(), at));
+    FUZZ_CHECK(added->label() == (arguments == 0 ? QString() : label));
+    FUZZ_CHECK(same(added->barWidth(), arguments == 2 ? width : 0.0));
+}
+
+void Session::editAddOwnPoint(VelPlotObject *object)
+{
+    VelPlotPoint *point = nullptr;
+    if (!ownPoints.isEmpty() && in.byte() % 8 != 0)
+        point = ownPoints.takeAt(in.index(ownPoints.size()));
+    const QList<VelPlotPoint *> before = object->points();
+    object->addPoint(point);
+    FUZZ_CHECK(sameList(object->points(), point ? QList<VelPlotPoint *>(before) << point : before));
+}
+
+void Session::editRemovePoint(VelPlotObject *object)
+{
+    const int index = in.integer();
+    QList<VelPlotPoint *> list = object->points();
+    const bool inRange = index >= 0 && index < list.size();
+    VelPlotPoint *removed = inRange ? list.takeAt(index) : nullptr;
+    object->removePoint(index);
+    FUZZ_CHECK(sameList(object->points(), list));
+    if (removed)
+        ownPoints.append(removed); // now the harness's to delete
+}
+
+void Session::editClearPoints(VelPlotObject *object)
+{
+    object->clearPoints();
+    FUZZ_CHECK(object->points().isEmpty());
+}
+
+// Many points cheaply: x in even steps, y from the input or a wave, some labelled;
+// thousands at once reach what only long data sets do.
+void Session::editAddPoints(VelPlotObject *object)
+{
+    int n = in.byte() % 65;
+    if (in.flag())
+        n *= 64;
+    const double x0 = in.real(), dx = in.real(), width = in.real();
+    const bool wave = in.flag();
+    const int labelEvery = 1 + in.byte() % 8;
+    const QString label = in.text();
+    for (int i = 0; i < n && points < MaxPoints; ++i, ++points) {
+        const double x = x0 + i * dx;
+        const double y = wave ? std::sin(x) : in.real();
+        object->addPoint(x, y, i % labelEvery == 0 ? label : QString(), width);
+    }
+}
+
+void Session::editPoint()
+{
+    if (VelPlotPoint *point = anyPoint())
+        editPoint(point);
+}
+
+void Session::editPoint(VelPlotPoint *point)
+{
+    switch (in.byte() % 5) {
+    case 0: {
+        const double x = in.real();
+        const double y = point->y();
+        point->setX(x);
+        FUZZ_CHECK(same(point->x(), x) && same(point->y(), y));
+        break;
+    }
+    case 1: {
+        const double y = in.real();
+        const double x = point->x();
+        point->setY(y);
+        FUZZ_CHECK(same(point->x(), x) && same(point->y(), y));
+        break;
+    }
+    case 2: {
+        const QPointF at { in.real(), in.real() };
+        point->setPosition(at);
+        FUZZ_CHECK(same(point->position(), at));
+        break;
+    }
+    case 3: {
+        const QString label = in.text();
+        point->setLabel(label);
+        FUZZ_CHECK(point->label() == label);
+        break;
+    }
+    default: {
+        const double width = in.real();
+        point->setBarWidth(width);
+        FUZZ_CHECK(same(point->barWidth(), width));
+        break;
+    }
+    }
+}
+
+void Session::editAxis()
+{
+    // Mostly one of the four; sometimes any value, which names no axis.
+    const uint8_t s = in.byte();
+    const int type = s < 224 ? s % 4 : in.integer();
+    VelPlotAxis *a = plot->axis(VelPlotWidget::Axis(type));
+    FUZZ_CHECK(a == std::as_const(*plot).axis(VelPlotWidget::Axis(type)));
+    FUZZ_CHECK((a != nullptr) == (type >= 0 && type <= 3));
+    VelPlotAxis loose(in.text()); // an axis of no widget
+    editAxis(a ? a : &loose);
+    if (a)
+        checkPaddings();
+}
+
+void Session::editAxis(VelPlotAxis *a)
+{
+    switch (in.byte() % 6) {
+    case 0: {
+        const bool on = in.flag();
+        a->setVisible(on);
+        FUZZ_CHECK(a->isVisible() == on);
+        break;
+    }
+    case 1: {
+        const bool on = in.flag();
+        a->setTickLabelsShown(on);
+        FUZZ_CHECK(a->areTickLabelsShown() == on);
+        break;
+    }
+    case 2: {
+        const QString label = in.text();
+        a->setLabel(label);
+        FUZZ_CHECK(a->label() == label);
+        break;
+    }
+    case 3: {
+        const char format = char(in.byte());
+        const int width = in.integer(), precision = in.integer();
+        a->setTickLabelFormat(format, width, precision);
+        FUZZ_CHECK(a->tickLabelFormat() == format && a->tickLabelWidth() == width
+                   && a->tickLabelPrecision() == precision);
+        break;
+    }
+    case 4: editTickMarks(a); break;
+    default: editTickLabel(a); break;
+    }
+}
+
+void Session::editTickMarks(VelPlotAxis *a)
+{
+    const double x0 = in.real(), length = in.real();
+    a->setTickMarks(x0, length);
+    const QList<double> major = a->majorTickMarks();
+    const QList<double> minor = a->minorTickMarks();
+    if (!std::isfinite(x0) || !std::isfinite(length) || !(length > 0.0)) {
+        FUZZ_CHECK(major.isEmpty() && minor.isEmpty());
+        return;
+    }
+    // At most six intervals plus the candidates around them, each in the range.
+    FUZZ_CHECK(major.size() <= 9 && minor.size() <= 40);
+    const double upper = x0 + length;
+    for (const QList<double> *ticks : { &major, &minor }) {
+        FUZZ_CHECK(std::is_sorted(ticks->begin(), ticks->end()));
+        for (double t : *ticks)
+            FUZZ_CHECK(x0 <= t && t <= upper);
+    }
+}
+
+void Session::editTickLabel(VelPlotAxis *a)
+{
+    const double value = in.real();
+    const QString label = a->tickLabel(value);
+    if (a->tickLabelFormat() == 't') {
+        if (!std::isfinite(value)) {
+            FUZZ_CHECK(label == QLatin1String("--:--"));
+            return;
+        }
+        FUZZ_CHECK(label.size() == 5 && label.at(2) == u':');
+        FUZZ_CHECK(label.left(2).toInt() < 24 && label.mid(3).toInt() < 60);
+    } else {
+        // Width and precision are bounded when writing, so the text is too.
+        FUZZ_CHECK(label.size() <= 2400);
+    }
+}
+
+} // namespace VelPlotFuzz

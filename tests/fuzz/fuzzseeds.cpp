@@ -1,0 +1,275 @@
+// The seed corpus, tests/fuzz/corpus: small inputs for the main areas, written in the
+// reader's encoding so that each says what it does. Regression inputs found by fuzzing sit
+// beside them in the folder and are not written here.
+#include "fuzzseeds.h"
+
+#include "fuzzoperations.h"
+#include "fuzzwriter.h"
+
+#include <VelPlotObject.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtWidgets/QFrame>
+
+#include <cstdio>
+#include <limits>
+
+namespace VelPlotFuzz {
+
+namespace {
+
+using W = ByteWriter;
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+void limits(W &w, double x1, double x2, double y1, double y2)
+{
+    w.op(Op::SetLimits).real(x1).real(x2).real(y1).real(y2);
+}
+
+void newObject(W &w, QRgb color, int types, double size, int style)
+{
+    w.op(Op::NewObject).byte(1).raw(color).integer(types).real(size).integer(style).byte(3);
+}
+
+// AddPoints on the latest object: n points from x0 in steps of dx, on a wave.
+void wave(W &w, int object, int n, double x0, double dx, const QByteArray &label)
+{
+    w.op(Op::EditObject).byte(uint8_t(object)).op(ObjectEdit::AddPoints);
+    if (n <= 64) // else a multiple of 64
+        w.byte(uint8_t(n)).byte(0);
+    else
+        w.byte(uint8_t(n / 64)).byte(1);
+    w.real(x0).real(dx).real(0.0).byte(1).byte(3).text(label);
+}
+
+void render(W &w)
+{
+    w.op(Op::Render).raw(uint16_t(0)).raw(uint16_t(0)).byte(1).byte(0).byte(0);
+    w.byte(16).byte(16).byte(0);
+}
+
+void resize(W &w, int width, int height)
+{
+    w.op(Op::Resize).integer(width).integer(height);
+}
+
+void addOwn(W &w)
+{
+    w.op(Op::AddPlotObject).byte(1).byte(0);
+}
+
+void linesAndPoints(W &w)
+{
+    resize(w, 320, 240);
+    limits(w, 0, 10, -1.5, 1.5);
+    newObject(w, 0xff00ffff, VelPlotObject::Lines | VelPlotObject::Points, 4.0,
+              VelPlotObject::Circle);
+    wave(w, 0, 41, 0.0, 0.25, "t");
+    addOwn(w);
+    render(w);
+}
+
+void longLine(W &w)
+{
+    resize(w, 400, 300);
+    limits(w, 0, 100, -1, 1);
+    newObject(w, 0xff40ff40, VelPlotObject::Lines, 1.0, VelPlotObject::NoPoints);
+    wave(w, 0, 40 * 64, 0.0, 0.04, "");
+    addOwn(w);
+    render(w);
+    w.op(Op::PointsUnderPoint).integer(100).integer(100);
+}
+
+void barsGridAntialiased(W &w)
+{
+    resize(w, 200, 160);
+    limits(w, -1, 6, 0, 2);
+    newObject(w, 0xffff8000, VelPlotObject::Bars, 2.0, VelPlotObject::NoPoints);
+    wave(w, 0, 6, 0.0, 1.0, "");
+    w.op(Op::EditObject).byte(0).op(ObjectEdit::BarPen).solidPen(0xffffffff, 3.0);
+    addOwn(w);
+    w.op(Op::SetFlags).byte(1).byte(0).op(Op::SetFlags).byte(1).byte(1);
+    render(w);
+}
+
+void axesTitlesFormats(W &w)
+{
+    resize(w, 300, 300);
+    limits(w, 0, 24, -1000, 1000);
+    w.op(Op::SetSecondaryLimits).real(1e-3).real(2e-3).real(-5).real(5);
+    for (int axis = 0; axis < 4; ++axis)
+        w.op(Op::EditAxis).byte(uint8_t(axis)).byte(0).byte(2).text("title");
+    w.op(Op::EditAxis).byte(1).byte(0).byte(3).byte('t').integer(0).integer(-1);
+    w.op(Op::EditAxis).byte(2).byte(0).byte(1).byte(1);
+    w.op(Op::EditAxis).byte(0).byte(0).byte(3).byte('e').integer(8).integer(2);
+    w.op(Op::EditAxis).byte(3).byte(0).byte(5).real(13.2);
+    render(w);
+}
+
+void ownership(W &w)
+{
+    for (int i = 0; i < 4; ++i)
+        newObject(w, 0xff808080, VelPlotObject::Points, 2.0, VelPlotObject::Square);
+    w.op(Op::SetAutoDelete).byte(0);
+    w.op(Op::AddPlotObjects).byte(3).byte(1).byte(0).byte(1).byte(0).byte(0);
+    w.op(Op::ReplacePlotObject).byte(1).byte(3).byte(0);
+    w.op(Op::ReplacePlotObject).byte(0).byte(2).byte(1);
+    w.op(Op::RemoveAllPlotObjects);
+    w.op(Op::SetAutoDelete).byte(1);
+    w.op(Op::AddPlotObjects).byte(2).byte(1).byte(0).byte(1).byte(0);
+    w.op(Op::ReplacePlotObject).byte(0).byte(3).byte(0);
+    w.op(Op::ResetPlot);
+}
+
+void toolTips(W &w)
+{
+    resize(w, 100, 100);
+    w.op(Op::SetPadding).byte(0).integer(0).op(Op::SetPadding).byte(1).integer(0);
+    w.op(Op::SetPadding).byte(2).integer(0).op(Op::SetPadding).byte(3).integer(0);
+    w.op(Op::SetFrame).byte(0).byte(0);
+    limits(w, 0, 100, 0, 100);
+    newObject(w, 0xffff0000, VelPlotObject::Points, 4.0, VelPlotObject::Letter);
+    w.op(Op::EditObject).byte(0).op(ObjectEdit::AddPointXY).real(50).real(50);
+    w.byte(9).byte(0).real(0).byte(2); // a markup label
+    addOwn(w);
+    w.op(Op::ShowHide).byte(1).op(Op::SetPixRect);
+    w.op(Op::ToolTip).byte(2).integer(50).integer(50);
+    w.op(Op::ToolTip).byte(1).integer(52).integer(49);
+    w.op(Op::ToolTip).byte(0).integer(0).integer(0);
+    w.op(Op::PointsUnderPoint).integer(48).integer(50);
+    w.op(Op::ProcessEvents);
+}
+
+void framesPaddingsSizes(W &w)
+{
+    w.op(Op::SetFrame).byte(0).byte(QFrame::Box | QFrame::Raised);
+    w.op(Op::SetFrame).byte(1).byte(5).op(Op::SetFrame).byte(3).byte(0).byte(2).byte(20).byte(4);
+    w.op(Op::SetPadding).byte(0).integer(1000);
+    resize(w, 60, 30);
+    render(w);
+    resize(w, 0, 0);
+    render(w);
+    resize(w, -5, 7);
+    w.op(Op::SetPixRect).op(Op::ResetPlotMask);
+}
+
+void extremeValues(W &w)
+{
+    resize(w, 120, 90);
+    limits(w, NaN, 1e308, -Infinity, Infinity);
+    newObject(w, 0xffffffff, 7, 1e300, VelPlotObject::Star);
+    w.op(Op::EditObject).byte(0).op(ObjectEdit::AddPointXY).real(NaN).real(Infinity);
+    w.text("x").real(-1e308).byte(2);
+    w.op(Op::EditObject).byte(0).op(ObjectEdit::LinePen).solidPen(0xff00ff00, 1e30);
+    addOwn(w);
+    render(w);
+    limits(w, 1e16, 1e16, 0, 1e-300);
+    render(w);
+}
+
+void series(W &w)
+{
+    resize(w, 300, 200);
+    limits(w, 0, 100, -3, 3);
+    w.op(Op::Series).byte(0).byte(0); // a new series of its own: a rising line
+    w.byte(1).raw(uint16_t(12799)).real(0.0).real(100.0 / 12800).real(1.5).byte(96).byte(1);
+    w.op(Op::Series).byte(2).byte(1); // attached
+    render(w);
+    resize(w, 250, 200);
+    render(w);
+    limits(w, 20, 60, -3, 3);
+    render(w);
+    w.op(Op::Series).byte(5).integer(7);
+    w.op(Op::SetAutoDelete).byte(0).op(Op::RemoveAllPlotObjects);
+    render(w);
+    w.op(Op::Series).byte(2).byte(1); // again, after a drop that deleted nothing
+    w.op(Op::SetAutoDelete).byte(1).op(Op::ResetPlot);
+    w.op(Op::Series).byte(2).byte(1); // again, after a drop that deleted its data set
+    w.op(Op::Series).byte(3); // detached
+    w.op(Op::Series).byte(2).byte(1);
+    w.op(Op::Series).byte(4); // deleted while attached
+    w.op(Op::Series).byte(0).byte(1); // the plot's child, with points from the input
+    w.byte(0).byte(4).real(1).real(2).real(NaN).real(0).real(3).real(-1).real(Infinity);
+    w.real(5).byte(1).byte(0);
+    w.op(Op::Series).byte(2).byte(1);
+    render(w);
+    w.op(Op::Recreate);
+}
+
+void everyPointStyle(W &w)
+{
+    resize(w, 260, 200);
+    limits(w, 0, 10, 0, 10);
+    for (int style = 0; style <= 9; ++style) {
+        newObject(w, 0xff00ff00 | uint32_t(style * 20), VelPlotObject::Points, 5.0, style);
+        w.op(Op::EditObject).byte(uint8_t(style)).op(ObjectEdit::AddPointXY).real(style);
+        w.real(style).byte(6).raw(uint32_t(0xF600 + style)).byte(2).text("z").real(0).byte(1);
+    }
+    w.op(Op::AddPlotObjects).byte(5).byte(1).byte(0).byte(1).byte(0).byte(1).byte(0);
+    w.byte(1).byte(0).byte(1).byte(0);
+    w.op(Op::AddPlotObjects).byte(5).byte(1).byte(0).byte(1).byte(0).byte(1).byte(0);
+    w.byte(1).byte(0).byte(1).byte(0);
+    render(w);
+}
+
+void maskAndLabels(W &w)
+{
+    resize(w, 200, 200);
+    w.op(Op::SetPixRect).op(Op::ResetPlotMask);
+    w.op(Op::MaskRect).real(10).real(10).real(50).real(20).real(3);
+    w.op(Op::MaskAlongLine).real(0).real(0).real(140).real(140).real(1);
+    w.op(Op::MaskAlongLine).real(5).real(-1e9).real(5).real(1e9).real(255);
+    w.op(Op::NewPoint).real(0.5).real(0.5).real(0).byte(4).raw(uint16_t('L'));
+    w.raw(uint16_t(40)).byte(4);
+    w.op(Op::DrawDirectly).raw(uint16_t(300)).raw(uint16_t(300)).byte(1).byte(2);
+    w.real(0).real(0).byte(0).byte(1).byte(1).byte(0);
+    w.op(Op::DrawDirectly).raw(uint16_t(300)).raw(uint16_t(300)).byte(2).byte(3);
+    w.real(3.5).real(-2).byte(1).byte(0);
+}
+
+void metaObject(W &w)
+{
+    w.op(Op::MetaObject).byte(0).byte(0).byte(1).raw(uint32_t(0xff123456));
+    w.op(Op::MetaObject).byte(1).byte(1).byte(1);
+    w.op(Op::MetaObject).byte(2);
+    w.op(Op::MetaObject).byte(3).byte(0).byte(0);
+    w.op(Op::MetaObject).byte(4);
+    w.op(Op::Recreate).op(Op::OtherEvent).byte(1);
+}
+
+} // namespace
+
+void writeSeeds(const QString &folder)
+{
+    static const struct {
+        const char *name;
+        void (*write)(W &);
+    } seeds[] = {
+        { "lines-and-points", linesAndPoints },
+        { "long-line", longLine },
+        { "bars-grid-antialiased", barsGridAntialiased },
+        { "axes-titles-formats", axesTitlesFormats },
+        { "ownership", ownership },
+        { "tool-tips", toolTips },
+        { "frames-paddings-sizes", framesPaddingsSizes },
+        { "extreme-values", extremeValues },
+        { "series", series },
+        { "every-point-style", everyPointStyle },
+        { "mask-and-labels", maskAndLabels },
+        { "meta-object", metaObject },
+    };
+
+    QDir().mkpath(folder);
+    for (const auto &[name, write] : seeds) {
+        W w;
+        write(w);
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(w.bytes) != w.bytes.size())
+            std::fprintf(stderr, "velplot-fuzz: cannot write %s\n", qPrintable(file.fileName()));
+    }
+}
+
+} // namespace VelPlotFuzz
