@@ -71,7 +71,10 @@ void VelPlotSeries::Private::dataSetDeleting(const VelPlotObject::Private &set)
     d->adopt(next);
     d->filled = false;
     d->reduced = false;
-    // The widget no longer holds it, so there is nothing more to fill for that widget.
+    // The widget no longer holds it, so there is nothing more to fill for that widget; an
+    // application that deleted it leaves it to the series to take it out of the widget.
+    if (VelPlotWidget *w = d->attachedWidget())
+        VelPlotWidget::Private::get(w)->takePlotObject(old);
     if (d->widget)
         d->widget->removeEventFilter(d->q);
     d->widget = nullptr;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace VelPlotInternal;
 
@@ -77,13 +78,14 @@ void VelPlotWidget::Private::setSecondaryTickMarks(const QRectF &rect)
 // The flag is read now, at the drop, not when the objects were added.
 void VelPlotWidget::Private::dropPlotObjects()
 {
+    // Out of the list first: a data set being deleted may take itself out.
+    const QList<VelPlotObject *> dropped = std::exchange(plotObjects, {});
     if (autoDeletePlotObjects)
-        qDeleteAll(plotObjects);
-    plotObjects.clear();
+        qDeleteAll(dropped);
     hitTester.clear();
 }
 
-void VelPlotWidget::Private::takePlotObject(VelPlotObject *object)
+void VelPlotWidget::Private::takePlotObject(const VelPlotObject *object)
 {
     if (plotObjects.removeAll(object) > 0)
         q->update();
@@ -255,9 +257,9 @@ void VelPlotWidget::replacePlotObject(int i, VelPlotObject *object)
     VelPlotObject *old = d->plotObjects.at(i);
     if (old == object)
         return;
+    d->plotObjects[i] = object; // before the deletion, which may look at the list
     if (d->autoDeletePlotObjects)
         delete old;
-    d->plotObjects[i] = object;
     update();
 }
 

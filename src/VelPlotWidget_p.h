@@ -24,7 +24,7 @@ public:
     void setSecondaryTickMarks(const QRectF &rect);
     void dropPlotObjects();
     // Drops object without deleting it.
-    void takePlotObject(VelPlotObject *object);
+    void takePlotObject(const VelPlotObject *object);
     int effectivePadding(int padding, Axis side) const;
     // What a data set draws into on this widget, with painter.
     VelPlotInternal::PaintContext paintContext(QPainter *painter);

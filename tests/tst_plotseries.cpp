@@ -384,6 +384,15 @@ void tst_PlotSeries::lifetimes_data()
         { "widget resets", false, droppedBy([](VelPlotWidget &w) { w.resetPlot(); }) },
         { "widget replaces it", false,
           droppedBy([](VelPlotWidget &w) { w.replacePlotObject(1, new VelPlotObject); }) },
+        { "application deletes the data set", false, [](Lifetime &t) {
+              delete t.handed;
+              QCOMPARE(t.widget->plotObjects(), QList<VelPlotObject *> { t.other });
+              QVERIFY(!t.series->widget());
+              t.checkSuccessor();
+              render(*t.widget);
+              delete t.series;
+              t.widget.reset();
+          } },
         { "series is the widget's child", true, [](Lifetime &t) {
               t.widget.reset(); // deletes the series too
           } },
