@@ -8,6 +8,7 @@
 #include "VelPlotThreads_p.h"
 
 #include <QtGui/QPaintEngine>
+#include <QtGui/QBrush>
 #include <QtGui/QPainter>
 
 #include <array>
@@ -24,15 +25,68 @@ namespace {
 // negligible share of the call's overhead and needs no buffer kept between paints.
 constexpr int Batch = 1024;
 
-// The pen as drawn: one of no finite width strokes a hairline, since Qt can take for
-// ever dashing a path with it.
-QPen strokable(const QPen &pen)
+bool isFinite(const QPointF &p)
 {
-    if (std::isfinite(pen.widthF()))
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// Whether a brush has a shape Qt can paint: its raster engine crashes on a gradient, or a
+// brush transform, with a coordinate that is not finite.
+bool hasFiniteShape(const QBrush &brush)
+{
+    const QTransform &t = brush.transform();
+    for (double v : { t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33() }) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    const QGradient *gradient = brush.gradient();
+    if (!gradient)
+        return true;
+    switch (gradient->type()) {
+    case QGradient::LinearGradient: {
+        const auto *linear = static_cast<const QLinearGradient *>(gradient);
+        return isFinite(linear->start()) && isFinite(linear->finalStop());
+    }
+    case QGradient::RadialGradient: {
+        const auto *radial = static_cast<const QRadialGradient *>(gradient);
+        return isFinite(radial->center()) && isFinite(radial->focalPoint())
+                && std::isfinite(radial->centerRadius()) && std::isfinite(radial->focalRadius());
+    }
+    case QGradient::ConicalGradient: {
+        const auto *conical = static_cast<const QConicalGradient *>(gradient);
+        return isFinite(conical->center()) && std::isfinite(conical->angle());
+    }
+    case QGradient::NoGradient:
+        break;
+    }
+    return true;
+}
+
+// The brush as drawn: one of no finite shape paints in its gradient's first stop colour,
+// or, without a gradient, in its colour.
+QBrush drawable(const QBrush &brush)
+{
+    if (hasFiniteShape(brush))
+        return brush;
+    const QGradient *gradient = brush.gradient();
+    const QGradientStops stops = gradient ? gradient->stops() : QGradientStops();
+    return QBrush(stops.isEmpty() ? brush.color() : stops.first().second);
+}
+
+// The pen as drawn: one of no finite width strokes a hairline, since Qt can take for
+// ever dashing a path with it, and its brush is drawable.
+QPen drawable(const QPen &pen)
+{
+    const bool finiteWidth = std::isfinite(pen.widthF());
+    const bool finiteBrush = hasFiniteShape(pen.brush());
+    if (finiteWidth && finiteBrush)
         return pen;
-    QPen hairline = pen;
-    hairline.setWidthF(0.0);
-    return hairline;
+    QPen drawn = pen;
+    if (!finiteWidth)
+        drawn.setWidthF(0.0);
+    if (!finiteBrush)
+        drawn.setBrush(drawable(pen.brush()));
+    return drawn;
 }
 
 // Where a segment may leave ink: the painter's clip, in its own coordinates, grown by the
@@ -145,7 +199,7 @@ void DataSetPainter::paint(bool marksNeeded)
         drawLines(labelsWithLines);
     if (symbols)
         drawSymbols(labelsWithSymbols);
-    painter->setPen(strokable(set.labelPen));
+    painter->setPen(drawable(set.labelPen));
     if (labelled) {
         if (!labelsWithSymbols && !labelsWithLines)
             queueLabels();
@@ -156,8 +210,8 @@ void DataSetPainter::paint(bool marksNeeded)
 
 void DataSetPainter::drawBars()
 {
-    painter->setPen(strokable(set.barPen));
-    painter->setBrush(set.barBrush);
+    painter->setPen(drawable(set.barPen));
+    painter->setBrush(drawable(set.barBrush));
     const qsizetype count = points.size();
     BarWidths widths;
     for (qsizetype i = 0; i < count; ++i) {
@@ -173,7 +227,7 @@ void DataSetPainter::drawBars()
 // Segments lying wholly beyond one edge of the clip can neither show nor mark anything.
 void DataSetPainter::drawLines(bool queueLabels)
 {
-    painter->setPen(strokable(set.linePen));
+    painter->setPen(drawable(set.linePen));
     const QRectF reach = lineReach(painter, context.plotArea);
     // Where one drawLines() call paints as one drawLine() per segment does, so do several
     // calls over consecutive batches.
@@ -220,8 +274,8 @@ void DataSetPainter::drawSymbols(bool queueLabels)
             continue;
         // Set at the first visible point: with none, the painter keeps the bar pass's brush.
         if (!penSet) {
-            painter->setPen(strokable(set.pen));
-            painter->setBrush(set.brush);
+            painter->setPen(drawable(set.pen));
+            painter->setBrush(drawable(set.brush));
             penSet = true;
             spokesTogether = style == VelPlotObject::Asterisk && !std::isnan(s) && drawsLinesAlike(painter);
             squaresTogether = style == VelPlotObject::Square && !std::isnan(s) && drawsSquaresAlike(painter);

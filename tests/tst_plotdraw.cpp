@@ -5,7 +5,13 @@
 
 #include <QtTest/QtTest>
 
+#include <functional>
+
 #include <memory>
+
+// Sets one of a data set's pens or brushes to brush.
+using BrushSetter = std::function<void(VelPlotObject &, const QBrush &)>;
+Q_DECLARE_METATYPE(BrushSetter)
 
 class tst_PlotDraw : public QObject
 {
@@ -33,6 +39,8 @@ private Q_SLOTS:
     void labelsArePlacedWhateverTheFlags();
     void nonFiniteValuesDrawQuietly();
     void barWithANaNEdgeIsLeftOut();
+    void gradientsOfNoFiniteShapeDrawInTheirFirstColour_data();
+    void gradientsOfNoFiniteShapeDrawInTheirFirstColour();
 };
 
 namespace {
@@ -626,6 +634,73 @@ void tst_PlotDraw::barWithANaNEdgeIsLeftOut()
     image.fill(Qt::black);
     plot.render(&image);
     QCOMPARE(image.pixelColor(125, 125), QColor(Qt::white)); // the finite bar is drawn
+}
+
+
+void tst_PlotDraw::gradientsOfNoFiniteShapeDrawInTheirFirstColour_data()
+{
+    QTest::addColumn<BrushSetter>("set");
+    QTest::addColumn<QBrush>("brush");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto withStops = [](QGradient gradient) {
+        gradient.setColorAt(0.0, QColor(255, 0, 255));
+        gradient.setColorAt(1.0, QColor(0, 255, 255));
+        return QBrush(gradient);
+    };
+    QBrush transformed = withStops(QLinearGradient(0, 0, 10, 10));
+    transformed.setTransform(QTransform(nan, 0, 0, 1, 0, 0));
+    const struct { const char *name; QBrush brush; } gradients[] = {
+        { "radial, NaN centre", withStops(QRadialGradient(QPointF(nan, 5), 10)) },
+        { "radial, NaN radius", withStops(QRadialGradient(QPointF(5, 5), nan)) },
+        { "radial, NaN focal point", withStops(QRadialGradient(QPointF(5, 5), 10, QPointF(5, nan))) },
+        { "radial, infinite focal radius", withStops(QRadialGradient(QPointF(5, 5), 10, QPointF(5, 5), inf)) },
+        { "linear, infinite end", withStops(QLinearGradient(0, 0, inf, 10)) },
+        { "conical, NaN centre", withStops(QConicalGradient(QPointF(nan, nan), 30)) },
+        { "conical, NaN angle", withStops(QConicalGradient(QPointF(5, 5), nan)) },
+        { "linear, NaN transform", transformed },
+    };
+    const struct { const char *name; BrushSetter set; } uses[] = {
+        { "bar pen", [](VelPlotObject &o, const QBrush &b) { o.setBarPen(QPen(b, 3)); } },
+        { "bar brush", [](VelPlotObject &o, const QBrush &b) { o.setBarBrush(b); } },
+        { "line pen", [](VelPlotObject &o, const QBrush &b) { o.setLinePen(QPen(b, 3)); } },
+        { "symbol pen", [](VelPlotObject &o, const QBrush &b) { o.setPen(QPen(b, 3)); } },
+        { "symbol brush", [](VelPlotObject &o, const QBrush &b) { o.setBrush(b); } },
+        { "label pen", [](VelPlotObject &o, const QBrush &b) { o.setLabelPen(QPen(b, 3)); } },
+    };
+    for (const auto &use : uses) {
+        for (const auto &gradient : gradients)
+            QTest::addRow("%s, %s", use.name, gradient.name) << use.set << gradient.brush;
+    }
+}
+
+// Qt's raster engine crashes on such gradients; the brush's first stop colour stands in.
+void tst_PlotDraw::gradientsOfNoFiniteShapeDrawInTheirFirstColour()
+{
+    QFETCH(BrushSetter, set);
+    QFETCH(QBrush, brush);
+    for (const QImage::Format format :
+         { QImage::Format_ARGB32, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied }) {
+        for (bool antialiased : { false, true }) {
+            TestPlot plot(100, 100);
+            QImage image(plot.pixRect().size(), format);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, antialiased);
+            VelPlotObject object(Qt::black, allTypes(), 6, VelPlotObject::Square);
+            object.addPoint(30, 40, "Label", 20);
+            object.addPoint(70, 60, "Label", 20);
+            set(object, brush);
+            object.draw(&painter, &plot);
+            painter.end();
+            int first = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    first += image.pixel(x, y) == qRgb(255, 0, 255) ? 1 : 0;
+            QVERIFY2(first > 0, qPrintable(QStringLiteral("format %1, antialiased %2").arg(format).arg(antialiased)));
+        }
+    }
 }
 
 QTEST_MAIN(tst_PlotDraw)
