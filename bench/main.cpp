@@ -33,7 +33,13 @@ void printHelp()
                  "                              count allocations, without timing; exits 1 on a\n"
                  "                              mismatch\n"
                  "  [--images=DIR]              write the widget's and the floors' images of every\n"
-                 "                              case checked into DIR\n");
+                 "                              case checked into DIR\n"
+                 "\n"
+                 "The table's CPU times are the user and system time of all the process's threads\n"
+                 "per render; the table says how many CPUs the process may use. To run on one\n"
+                 "core, or on two, of a shared machine:\n"
+                 "  taskset -c 2 build/bench/bench/velplot-bench ...\n"
+                 "  taskset -c 2,3 build/bench/bench/velplot-bench ...\n");
 }
 
 } // namespace
