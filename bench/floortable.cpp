@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <sched.h>
 
 namespace {
 
@@ -37,13 +38,40 @@ std::string cell(std::string text, std::size_t width, bool right)
     return right ? padding + text : text + padding;
 }
 
+// The CPUs this process may run on, which taskset narrows; 0 when unknown.
+int usableCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+// A floor's time in microseconds, followed by its suffix when it has one.
+std::string floorCell(const PaintCase &c, std::size_t floor, double us)
+{
+    if (us < 0.0)
+        return "-";
+    const std::string &suffix = c.floors.at(floor).suffix;
+    return format("%.1f", us) + (suffix.empty() ? "" : " (" + suffix + ")");
+}
+
+std::string ratioCell(double widget, double floor)
+{
+    return widget >= 0.0 && floor > 0.0 ? format("%.2f", widget / floor) : "-";
+}
+
 } // namespace
 
-double FloorTableReporter::Times::microseconds() const
+FloorTableReporter::Times FloorTableReporter::Reported::times() const
 {
-    if (fastest >= 0.0 || repetitions.empty())
+    if (fastest.wall >= 0.0 || repetitions.empty())
         return fastest;
-    return *std::min_element(repetitions.begin(), repetitions.end());
+    Times result = repetitions.front();
+    for (const Times &t : repetitions) {
+        result.wall = std::min(result.wall, t.wall);
+        result.cpu = std::min(result.cpu, t.cpu);
+    }
+    return result;
 }
 
 void FloorTableReporter::ReportRuns(const std::vector<Run> &runs)
@@ -52,20 +80,23 @@ void FloorTableReporter::ReportRuns(const std::vector<Run> &runs)
     for (const Run &run : runs) {
         if (run.error_occurred)
             continue;
-        Times &times = m_times[run.run_name.function_name];
-        const double us = toMicroseconds(run.GetAdjustedRealTime(), run.time_unit);
+        Reported &reported = m_reported[run.run_name.function_name];
+        // The benchmarks measure the process's CPU time, so this counts every thread.
+        const Times times = { toMicroseconds(run.GetAdjustedRealTime(), run.time_unit),
+                              toMicroseconds(run.GetAdjustedCPUTime(), run.time_unit) };
         if (run.run_type == Run::RT_Iteration)
-            times.repetitions.push_back(us);
+            reported.repetitions.push_back(times);
         else if (run.aggregate_name == "min")
-            times.fastest = us;
+            reported.fastest = times;
     }
 }
 
-const FloorTableReporter::Times *FloorTableReporter::timesOf(const std::string &name) const
+std::optional<FloorTableReporter::Times> FloorTableReporter::timesOf(const std::string &name) const
 {
-    const auto found = m_times.find(name);
-    return found == m_times.end() || found->second.microseconds() < 0.0 ? nullptr
-                                                                         : &found->second;
+    const auto found = m_reported.find(name);
+    if (found == m_reported.end() || found->second.times().wall < 0.0)
+        return std::nullopt;
+    return found->second.times();
 }
 
 void FloorTableReporter::Finalize()
@@ -79,20 +110,25 @@ void FloorTableReporter::Finalize()
         return;
 
     std::ostream &out = GetOutputStream();
-    const std::vector<std::string> headers = { "case", "fastest µs", "fastest floor µs",
-                                               "ratio", "allocations per paint",
+    const std::vector<std::string> headers = { "case", "fastest µs", "CPU µs",
+                                               "fastest floor µs", "floor CPU µs", "ratio",
+                                               "CPU ratio", "allocations per paint",
                                                "floor allocations", "floors" };
-    const std::vector<std::size_t> widths = { 23, 14, 28, 7, 22, 18, 0 };
+    const std::vector<std::size_t> widths = { 23, 11, 11, 22, 22, 6, 9, 21, 17, 0 };
+    const std::size_t lastNumber = headers.size() - 2;
     const auto row = [&](const std::vector<std::string> &cells) {
         std::string line;
         for (std::size_t i = 0; i < cells.size(); ++i)
-            line += (i ? " | " : "") + cell(cells[i], widths[i], i > 0 && i < 6);
+            line += (i ? " | " : "") + cell(cells[i], widths[i], i > 0 && i <= lastNumber);
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
         out << line << '\n';
     };
 
     out << '\n';
+    const int cpus = usableCpus();
+    out << "CPUs this process may use: " << (cpus > 0 ? std::to_string(cpus) : "unknown")
+        << "; CPU µs: user and system time of all its threads per render\n";
     row(headers);
     std::size_t rule = 0;
     for (std::size_t w : widths)
@@ -101,27 +137,28 @@ void FloorTableReporter::Finalize()
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const PaintCase &c = cases[i];
-        const Times *widget = timesOf(c.name());
+        const std::optional<Times> widget = timesOf(c.name());
         const PaintCheck *check = paintCheck(i);
         if (!widget && !check)
             continue; // filtered out
 
-        double fastest = -1.0;
-        std::size_t fastestFloor = 0;
+        // The floor fastest on the clock need not be the one that uses least CPU.
+        Times fastest;
+        std::size_t fastestWall = 0, fastestCpu = 0;
         for (std::size_t f = 0; f < c.floors.size(); ++f) {
-            const Times *floor = timesOf(c.floorName(f));
-            if (floor && (fastest < 0.0 || floor->microseconds() < fastest)) {
-                fastest = floor->microseconds();
-                fastestFloor = f;
+            const std::optional<Times> floor = timesOf(c.floorName(f));
+            if (!floor)
+                continue;
+            if (fastest.wall < 0.0 || floor->wall < fastest.wall) {
+                fastest.wall = floor->wall;
+                fastestWall = f;
+            }
+            if (fastest.cpu < 0.0 || floor->cpu < fastest.cpu) {
+                fastest.cpu = floor->cpu;
+                fastestCpu = f;
             }
         }
 
-        std::string floorCell = "-";
-        if (fastest >= 0.0) {
-            floorCell = format("%.1f", fastest);
-            if (!c.floors[fastestFloor].suffix.empty())
-                floorCell += " (" + c.floors[fastestFloor].suffix + ")";
-        }
         std::string allocations = "-", floorAllocations = "-", verdict = "-";
         if (check && AllocationCount::isAvailable()) {
             allocations = std::to_string(check->widgetAllocations);
@@ -135,8 +172,11 @@ void FloorTableReporter::Finalize()
                 if (m > 0)
                     verdict = "MISMATCH";
         }
-        row({ c.name(), widget ? format("%.1f", widget->microseconds()) : "-", floorCell,
-              widget && fastest > 0.0 ? format("%.2f", widget->microseconds() / fastest) : "-",
+        const Times times = widget.value_or(Times());
+        row({ c.name(), widget ? format("%.1f", times.wall) : "-",
+              widget ? format("%.1f", times.cpu) : "-",
+              floorCell(c, fastestWall, fastest.wall), floorCell(c, fastestCpu, fastest.cpu),
+              ratioCell(times.wall, fastest.wall), ratioCell(times.cpu, fastest.cpu),
               allocations, floorAllocations, verdict });
     }
     out.flush();

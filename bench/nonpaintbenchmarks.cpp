@@ -125,6 +125,8 @@ void tickLabel(benchmark::State &state, char format)
 
 } // namespace
 
+// Every CPU time is the process's, as for the paints: the hit test and the repaints share
+// their work with helper threads.
 void registerNonPaintBenchmarks()
 {
     for (const bool afterMove : { false, true }) {
@@ -135,20 +137,24 @@ void registerNonPaintBenchmarks()
                 ->Arg(1000000)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
+                ->MeasureProcessCPUTime()
                 ->MinTime(0.5);
     }
     benchmark::RegisterBenchmark("ReducedLinesAfterALimitChange", reducedLineAfterAChange)
             ->Arg(1000000)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime()
+            ->MeasureProcessCPUTime()
             ->MinTime(0.3);
     benchmark::RegisterBenchmark("SetTickMarks", setTickMarks)
             ->Unit(benchmark::kMicrosecond)
+            ->MeasureProcessCPUTime()
             ->MinTime(0.3);
     for (const char format : { 'g', 't' }) {
         benchmark::RegisterBenchmark((std::string("TickLabel/") + format).c_str(),
                                      [format](benchmark::State &state) { tickLabel(state, format); })
                 ->Unit(benchmark::kMicrosecond)
+                ->MeasureProcessCPUTime()
                 ->MinTime(0.3);
     }
 }

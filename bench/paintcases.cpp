@@ -296,9 +296,12 @@ void benchmarkFloor(benchmark::State &state, std::size_t index, std::size_t floo
 }
 
 // A benchmark's own minimum time and repetitions would override the command line's.
+// The CPU time is the whole process's: a paint that matches a floor's wall time by
+// keeping a second core busy has not matched it.
 void configure(benchmark::internal::Benchmark *b, const PaintCase &c, const PaintTiming &timing)
 {
-    b->Unit(benchmark::kMicrosecond)->UseRealTime()->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+    b->ReportAggregatesOnly(true);
     // On a shared machine the fastest repetition is the one least disturbed.
     b->ComputeStatistics("min", [](const std::vector<double> &v) {
         return *std::min_element(v.begin(), v.end());
