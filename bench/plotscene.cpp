@@ -5,18 +5,39 @@
 #include <VelPlotLabelPlacer_p.h>
 #include <VelPlotPoint.h>
 #include <VelPlotShapes_p.h>
+#include <VelPlotSimd_p.h>
 #include <VelPlotWidget.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
 namespace {
 
 using namespace VelPlotInternal;
+
+// The painter, once the upper halves of the vector registers are clear, as the widget
+// clears them: Qt's raster engine leaves them in use, which slows the SSE2 code after it,
+// its own included, and a floor should be the fastest raw QPainter code.
+QPainter &ready(QPainter &painter)
+{
+    clearUpperVectorHalves();
+    return painter;
+}
+
+// Draws items in calls of at most a thousand, each after clearing: faster than one call
+// over all of them when Qt leaves the vector registers in use along the way.
+template<typename T, typename Draw>
+void inBatches(QPainter &painter, const std::vector<T> &items, Draw draw)
+{
+    constexpr size_t Batch = 1024;
+    for (size_t i = 0; i < items.size(); i += Batch)
+        (ready(painter).*draw)(items.data() + i, int(std::min(Batch, items.size() - i)));
+}
 
 template<size_t N>
 void appendVertices(std::vector<QPointF> &to, const QPointF &centre, double s,
@@ -187,19 +208,19 @@ void FloorPicture::paintDataSet(QPainter &painter, const DataSet &set, FloorCall
         painter.setPen(set.barPen);
         painter.setBrush(set.barBrush);
         if (calls == FloorCalls::Batched) {
-            painter.drawRects(set.bars.data(), int(set.bars.size()));
+            inBatches(painter, set.bars, qOverload<const QRectF *, int>(&QPainter::drawRects));
         } else {
             for (const QRectF &bar : set.bars)
-                painter.drawRect(bar);
+                ready(painter).drawRect(bar);
         }
     }
     if (set.hasLines) {
         painter.setPen(set.linePen);
         if (calls == FloorCalls::Batched) {
-            painter.drawLines(set.segments.data(), int(set.segments.size()));
+            inBatches(painter, set.segments, qOverload<const QLineF *, int>(&QPainter::drawLines));
         } else {
             for (const QLineF &segment : set.segments)
-                painter.drawLine(segment);
+                ready(painter).drawLine(segment);
         }
     }
     if (!set.squares.empty())
@@ -207,7 +228,7 @@ void FloorPicture::paintDataSet(QPainter &painter, const DataSet &set, FloorCall
     if (!set.labels.empty()) {
         painter.setPen(set.labelPen);
         for (const Text &label : set.labels)
-            painter.drawText(label.rect, label.flags, label.text);
+            ready(painter).drawText(label.rect, label.flags, label.text);
     }
 }
 
@@ -219,18 +240,18 @@ void FloorPicture::paintSymbols(QPainter &painter, const DataSet &set, FloorCall
     switch (set.style) {
     case VelPlotObject::Circle:
         for (const QRectF &square : set.squares)
-            painter.drawEllipse(square);
+            ready(painter).drawEllipse(square);
         break;
     case VelPlotObject::Letter:
         for (int i = 0; i < count; ++i)
-            painter.drawText(set.squares[i], Qt::AlignCenter, set.letters[i]);
+            ready(painter).drawText(set.squares[i], Qt::AlignCenter, set.letters[i]);
         break;
     case VelPlotObject::Square:
         if (calls == FloorCalls::Batched) {
-            painter.drawRects(set.squares.data(), count);
+            inBatches(painter, set.squares, qOverload<const QRectF *, int>(&QPainter::drawRects));
         } else {
             for (const QRectF &square : set.squares)
-                painter.drawRect(square);
+                ready(painter).drawRect(square);
         }
         break;
     case VelPlotObject::Triangle:
@@ -238,15 +259,15 @@ void FloorPicture::paintSymbols(QPainter &painter, const DataSet &set, FloorCall
     case VelPlotObject::Hexagon:
     case VelPlotObject::Star:
         for (int i = 0; i < count; ++i)
-            painter.drawPolygon(set.vertices.data() + i * set.verticesPerSymbol,
+            ready(painter).drawPolygon(set.vertices.data() + i * set.verticesPerSymbol,
                                 set.verticesPerSymbol, Qt::OddEvenFill);
         break;
     case VelPlotObject::Asterisk:
         if (calls == FloorCalls::Batched) {
-            painter.drawLines(set.spokes.data(), int(set.spokes.size()));
+            inBatches(painter, set.spokes, qOverload<const QLineF *, int>(&QPainter::drawLines));
         } else {
             for (const QLineF &spoke : set.spokes)
-                painter.drawLine(spoke);
+                ready(painter).drawLine(spoke);
         }
         break;
     default:
@@ -258,24 +279,24 @@ void FloorPicture::paintAxes(QPainter &painter) const
 {
     if (m_grid) {
         painter.setPen(m_gridColor);
-        painter.drawLines(m_gridLines.data(), int(m_gridLines.size()));
+        ready(painter).drawLines(m_gridLines.data(), int(m_gridLines.size()));
     }
     painter.setPen(m_foreground);
     painter.setBrush(Qt::NoBrush);
     painter.setFont(m_axisFont);
     // All in one colour and without antialiasing by default, so lines and texts
     // may come in two batches; the texts keep their order among themselves.
-    painter.drawLines(m_axisLines.data(), int(m_axisLines.size()));
-    painter.drawLines(m_ticks.data(), int(m_ticks.size()));
+    ready(painter).drawLines(m_axisLines.data(), int(m_axisLines.size()));
+    ready(painter).drawLines(m_ticks.data(), int(m_ticks.size()));
     for (const AxisText &text : m_axisTexts) {
         if (!text.turned) {
-            painter.drawText(text.rect, text.flags, text.text);
+            ready(painter).drawText(text.rect, text.flags, text.text);
             continue;
         }
         painter.save();
         painter.translate(text.turnOrigin);
         painter.rotate(-90.0);
-        painter.drawText(text.rect, text.flags, text.text);
+        ready(painter).drawText(text.rect, text.flags, text.text);
         painter.restore();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "VelPlotPoint_p.h"
 #include "VelPlotShapes_p.h"
+#include "VelPlotSimd_p.h"
 
 namespace VelPlotInternal {
 
@@ -67,6 +68,7 @@ void mark(const PlotMask::Writer &writer, const DeferredMarks &marks, const Poin
 
 void markDataSet(const PlotMask::Writer &writer, const DeferredMarks &marks, const DrawnPoints *drawn)
 {
+    clearUpperVectorHalves(); // after whatever was drawn last on this thread
     if (drawn)
         mark(writer, marks, CopiedPoints { *drawn });
     else if (marks.set)

@@ -4,6 +4,8 @@
 #include "VelPlotMask_p.h"
 #include "VelPlotPoint_p.h"
 #include "VelPlotShapes_p.h"
+#include "VelPlotSimd_p.h"
+#include "VelPlotSimd_p.h"
 #include "VelPlotSymbols_p.h"
 #include "VelPlotThreads_p.h"
 
@@ -24,6 +26,8 @@ namespace {
 // Segments, spokes or squares handed to QPainter in one call: a batch this size costs a
 // negligible share of the call's overhead and needs no buffer kept between paints.
 constexpr int Batch = 1024;
+// How many points ahead the drawing of a line asks for the points it will map.
+constexpr qsizetype Ahead = 64;
 
 bool isFinite(const QPointF &p)
 {
@@ -215,6 +219,7 @@ void DataSetPainter::drawBars()
     const qsizetype count = points.size();
     BarWidths widths;
     for (qsizetype i = 0; i < count; ++i) {
+        clearUpperVectorHalves(); // after drawing the bar before
         const VelPlotPoint::Private &p = point(i);
         const bool hasNext = i + 1 < count;
         const double w = widths.next(p.barWidth, p.position.x(), hasNext,
@@ -240,16 +245,30 @@ void DataSetPainter::drawLines(bool queueLabels)
                 painter->drawLine(segments[i]);
         }
     };
-    Batched<QLineF, decltype(draw)> segments(draw);
+    // In chunks, each drawn with a clean vector state. A point's block, which holds its
+    // record, is asked for ahead: the list says where it is long before it is read. The
+    // mapping is copied so that no store can be taken to change it.
+    const Mapping map = mapping;
+    std::array<QLineF, Batch> segments;
     QPointF previous;
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        const VelPlotPoint::Private &p = point(i);
-        const QPointF current = mapping.map(p.position);
-        if (i > 0 && !whollyBeyond(reach, previous, current))
-            segments.add(previous, current);
-        if (queueLabels && p.hasLabel())
-            context.labels->queue(current, *p.label);
-        previous = current;
+    const qsizetype count = points.size();
+    for (qsizetype start = 0; start < count; start += Batch) {
+        const qsizetype n = std::min<qsizetype>(Batch, count - start);
+        clearUpperVectorHalves(); // after drawing the chunk before
+        int joined = 0;
+        for (qsizetype k = 0; k < n; ++k) {
+            if (start + k + Ahead < count)
+                prefetchOnce(points.at(start + k + Ahead));
+            const VelPlotPoint::Private &p = point(start + k);
+            const QPointF current = map.map(p.position);
+            if (start + k > 0 && !whollyBeyond(reach, previous, current))
+                segments[size_t(joined++)] = QLineF(previous, current);
+            if (queueLabels && p.hasLabel())
+                context.labels->queue(current, *p.label);
+            previous = current;
+        }
+        if (joined > 0)
+            draw(segments.data(), joined);
     }
 }
 
@@ -268,6 +287,7 @@ void DataSetPainter::drawSymbols(bool queueLabels)
     Batched<QLineF, decltype(drawSpokes)> spokes(drawSpokes);
     Batched<QRectF, decltype(drawSquares)> squares(drawSquares);
     for (qsizetype i = 0; i < points.size(); ++i) {
+        clearUpperVectorHalves(); // after drawing the symbol before
         const VelPlotPoint::Private &p = point(i);
         const QPointF centre = mapping.map(p.position);
         if (!containsRounded(area, centre))

@@ -2,6 +2,7 @@
 
 #include "VelPlotMapping_p.h"
 #include "VelPlotMask_p.h"
+#include "VelPlotSimd_p.h"
 
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
@@ -151,6 +152,7 @@ void LabelPlacer::find(LabelPlace &place)
 {
     if (!place.placed)
         return;
+    clearUpperVectorHalves(); // after the label before was drawn
     const QPointF p = place.point;
     const double w = place.rect.width();
     const double h = place.rect.height();
