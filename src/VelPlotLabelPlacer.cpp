@@ -28,8 +28,11 @@ QRectF LabelMeasures::about(const QFontMetricsF &metrics, const QPointF &p, cons
 {
     auto known = rects.constFind(text);
     if (known == rects.cend()) {
-        if (rects.size() >= MaxTexts)
-            rects.clear();
+        // A text's characters, and about what an entry of the table takes besides.
+        const qsizetype size = text.capacity() * qsizetype(sizeof(QChar)) + 64;
+        if (bytes + size > MaxBytes)
+            clear();
+        bytes += size;
         known = rects.insert(text, metrics.boundingRect(QRectF(0.0, 0.0, 1.0, 1.0), LabelTextFlags, text));
     }
     const QRectF &r = *known;
@@ -257,6 +260,13 @@ void LabelPlacer::finish(QPainter *painter, bool searcherStarted)
         place.text = QString(); // kept between paints, the place holds no text
     }
     labels.metrics.reset();
+}
+
+void LabelPlacer::keepRoomFor(qsizetype labelCount)
+{
+    const size_t blocks = (size_t(std::max<qsizetype>(labelCount, 0)) + Queue::Block - 1) / Queue::Block;
+    if (labels.blocks.size() > blocks)
+        labels.blocks.resize(blocks);
 }
 
 } // namespace VelPlotInternal

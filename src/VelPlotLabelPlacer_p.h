@@ -39,13 +39,20 @@ class LabelMeasures
 public:
     // Measures with metrics made for this font and device from now on.
     void use(const QFont &font, const QPaintDevice *device);
-    // Also when the fonts that a family resolves to may have changed.
-    void clear() { rects.clear(); }
+    // Also when the fonts that a family resolves to may have changed, or the texts will.
+    void clear()
+    {
+        rects = QHash<QString, QRectF>();
+        bytes = 0;
+    }
     QRectF about(const QFontMetricsF &metrics, const QPointF &p, const QString &text);
 
 private:
-    static constexpr qsizetype MaxTexts = 1 << 16;
+    // Texts are kept by value, so that a text changed since stays alive here: the memory
+    // they hold is bounded, and a full table starts again.
+    static constexpr qsizetype MaxBytes = 4 << 20;
     QHash<QString, QRectF> rects;
+    qsizetype bytes = 0;
     QFont measuredFont;
     int measuredDpiX = -1;
     int measuredDpiY = -1;
@@ -105,8 +112,16 @@ public:
     void search();
     void finish(QPainter *painter, bool searcherStarted);
 
+    // Keeps the queue's room between paints only for as many labels as a data set has.
+    void keepRoomFor(qsizetype labelCount);
     // Forgets the measures, for when the fonts that a family resolves to may have changed.
     void forgetMeasures() { measures.clear(); }
+    // Forgets everything kept for labels that have gone.
+    void release()
+    {
+        forgetMeasures();
+        keepRoomFor(0);
+    }
 
 private:
     void measure(const QFontMetricsF &metrics, const QPointF &point, const QString &text,

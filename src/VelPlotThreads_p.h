@@ -10,16 +10,18 @@
 // helper again. Label texts are measured on the painter's thread only, since fonts are
 // not safe to share. A hit test's helpers only read points and write their own lists.
 
+#include "VelPlotSimd_p.h"
+
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 namespace VelPlotInternal {
@@ -85,37 +87,61 @@ private:
     bool started = false;
 };
 
+// How long a thread waiting for another looks again and again before it sleeps: a
+// sleeping thread on a virtual machine can take a tenth of a millisecond to wake, while
+// the other thread's next step usually comes within microseconds.
+constexpr std::chrono::microseconds HandoffSpin { 20 };
+
 // Where two threads working on one job tell each other how far they are: each moves on
 // counts of its own and waits for the other's.
 class Handoff
 {
 public:
-    // Sets count to n for the thread that waits for it.
+    // Sets count to n for the thread that waits for it, waking it if it sleeps.
     template<typename T>
     void publish(std::atomic<T> &count, T n)
     {
         count.store(n, std::memory_order_release);
-        { const std::lock_guard<std::mutex> lock(mutex); } // no waiter misses the change
+        // Either the sleeper, counted before it looks at the count once more, is seen
+        // here, or it sees the new count: both sides fence between their store and load.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (sleepers.load(std::memory_order_relaxed) == 0)
+            return;
+        { const std::lock_guard<std::mutex> lock(mutex); } // it is waiting, or will look again
         changed.notify_all();
     }
 
-    // Returns once ready() holds. It waits briefly in a loop before it sleeps: a sleeping
-    // thread on a virtual machine can take a tenth of a millisecond to wake.
+    // Returns once ready() holds: it looks for HandoffSpin, pausing the core in between,
+    // then sleeps until the other thread publishes.
     template<typename Ready>
     void waitFor(const Ready &ready)
     {
-        for (int spin = 0; spin < 4096; ++spin) {
+        const auto until = std::chrono::steady_clock::now() + HandoffSpin;
+        for (unsigned looks = 1;; ++looks) {
             if (ready())
                 return;
-            std::this_thread::yield();
+            pause();
+            if (looks % 64 == 0 && std::chrono::steady_clock::now() >= until)
+                break;
         }
         std::unique_lock<std::mutex> lock(mutex);
+        sleepers.fetch_add(1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
         changed.wait(lock, ready);
+        sleepers.fetch_sub(1, std::memory_order_relaxed);
     }
 
 private:
+    static void pause()
+    {
+#if defined(VELPLOT_HAVE_SSE2)
+        _mm_pause();
+#endif
+    }
+
     std::mutex mutex;
     std::condition_variable changed;
+    std::atomic<int> sleepers { 0 };
 };
 
 } // namespace VelPlotInternal

@@ -83,6 +83,7 @@ void VelPlotWidget::Private::dropPlotObjects()
     if (autoDeletePlotObjects)
         qDeleteAll(dropped);
     hitTester.clear();
+    labels.release();
 }
 
 void VelPlotWidget::Private::takePlotObject(const VelPlotObject *object)
@@ -460,13 +461,17 @@ void VelPlotWidget::paintEvent(QPaintEvent *e)
     // A label search reads the marks of everything drawn before it, and no one else
     // during the paint.
     qsizetype lastLabelled = -1;
+    qsizetype mostLabels = 0;
     for (qsizetype i = 0; i < d->plotObjects.size(); ++i) {
-        if (VelPlotObject::Private::get(d->plotObjects.at(i))->labelledCount > 0)
+        const qsizetype labelled = VelPlotObject::Private::get(d->plotObjects.at(i))->labelledCount;
+        if (labelled > 0)
             lastLabelled = i;
+        mostLabels = std::max(mostLabels, labelled);
     }
     const PaintContext context = d->paintContext(&painter);
     for (qsizetype i = 0; i < d->plotObjects.size(); ++i)
         paintDataSet(context, *VelPlotObject::Private::get(d->plotObjects.at(i)), i <= lastLabelled);
+    d->labels.keepRoomFor(mostLabels);
     painter.setClipping(false);
     drawAxes(&painter);
     painter.end();

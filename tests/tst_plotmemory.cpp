@@ -1,0 +1,139 @@
+#include <VelPlotObject.h>
+#include <VelPlotPoint.h>
+#include <VelPlotWidget.h>
+
+#include <QtTest/QtTest>
+
+#include <functional>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELPLOT_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELPLOT_SANITIZED 1
+#endif
+#endif
+
+// Fills a widget with data sets.
+using Filling = std::function<void(VelPlotWidget &)>;
+Q_DECLARE_METATYPE(Filling)
+
+// What a widget keeps between paints follows what its data needs now.
+class tst_PlotMemory : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void labelMeasuresStayBoundedWhileLabelsChange();
+    void droppingTheDataReleasesWhatPaintsKept_data();
+    void droppingTheDataReleasesWhatPaintsKept();
+};
+
+namespace {
+
+constexpr qint64 MiB = 1 << 20;
+
+qint64 heapInUse()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#else
+    return 0;
+#endif
+}
+
+void paint(VelPlotWidget &widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    widget.render(&image);
+}
+
+VelPlotObject *labelledPoints(int count)
+{
+    auto *set = new VelPlotObject(Qt::white, VelPlotObject::Points, 1);
+    for (int i = 0; i < count; ++i)
+        set->addPoint(double(i % 1000) / 1000, double(i / 1000 % 1000) / 1000, QStringLiteral("p%1").arg(i));
+    return set;
+}
+
+} // namespace
+
+void tst_PlotMemory::initTestCase()
+{
+#if !defined(__GLIBC__)
+    QSKIP("reads the heap's use through glibc");
+#elif defined(VELPLOT_SANITIZED)
+    QSKIP("the sanitizers hold on to freed memory for a while");
+#endif
+}
+
+// Measures of labels that change at every paint are dropped once they hold a few MB.
+void tst_PlotMemory::labelMeasuresStayBoundedWhileLabelsChange()
+{
+    VelPlotWidget widget;
+    widget.resize(400, 300);
+    auto *set = new VelPlotObject(Qt::white, VelPlotObject::Points);
+    set->addPoint(0.5, 0.5);
+    widget.addPlotObject(set);
+    VelPlotPoint *point = set->points().first();
+    const QString text(4000, u'x');
+    const auto paintWithNewLabel = [&](int i) {
+        point->setLabel(QString::number(i) + text);
+        paint(widget);
+    };
+    for (int i = 0; i < 100; ++i)
+        paintWithNewLabel(i);
+    const qint64 before = heapInUse();
+    for (int i = 100; i < 3000; ++i)
+        paintWithNewLabel(i);
+    QCOMPARE_LT(heapInUse() - before, 8 * MiB); // 23 MB of texts were measured
+}
+
+void tst_PlotMemory::droppingTheDataReleasesWhatPaintsKept_data()
+{
+    QTest::addColumn<Filling>("fill");
+    QTest::addColumn<Filling>("use");
+
+    QTest::newRow("labels of many points")
+            << Filling([](VelPlotWidget &w) { w.addPlotObject(labelledPoints(200000)); })
+            << Filling([](VelPlotWidget &) { });
+    QTest::newRow("positions kept by hit tests")
+            << Filling([](VelPlotWidget &w) {
+                   auto *set = new VelPlotObject(Qt::white, VelPlotObject::Lines);
+                   for (int i = 0; i < 1000000; ++i)
+                       set->addPoint(i / 1e6, 0.5);
+                   w.addPlotObject(set);
+               })
+            << Filling([](VelPlotWidget &w) { w.pointsUnderPoint(QPoint(10, 10)); });
+}
+
+// Dropping every data set returns the memory to what a widget that never held them keeps.
+void tst_PlotMemory::droppingTheDataReleasesWhatPaintsKept()
+{
+    QFETCH(Filling, fill);
+    QFETCH(Filling, use);
+    VelPlotWidget widget;
+    widget.resize(800, 600);
+    // Qt's own caches of glyphs and fonts fill on first use and stay.
+    widget.addPlotObject(labelledPoints(10));
+    paint(widget);
+    widget.removeAllPlotObjects();
+    paint(widget);
+    const qint64 before = heapInUse();
+
+    fill(widget);
+    paint(widget);
+    use(widget);
+    widget.removeAllPlotObjects();
+    paint(widget);
+    QCOMPARE_LT(heapInUse() - before, 2 * MiB);
+}
+
+QTEST_MAIN(tst_PlotMemory)
+#include "tst_plotmemory.moc"
