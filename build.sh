@@ -4,7 +4,9 @@
 #   ./build.sh gallery           optimised build, then the gallery rendered into a PNG
 #   ./build.sh test              optimised build with debug information, then every test
 #   ./build.sh test --sanitize   the same, then again built by clang with ASan, UBSan and
-#                                LeakSanitizer, stopping at the first report
+#                                LeakSanitizer, and once more with ThreadSanitizer, which
+#                                also runs a short pass of the benchmarks, stopping at the
+#                                first report
 #   ./build.sh test --fuzz[=SECONDS]
 #                                the same, then the fuzzer for SECONDS (60) on the seeds
 #   ./build.sh bench [--benchmark_filter=...]
@@ -59,6 +61,16 @@ build_and_test() {
     ctest --test-dir "$1" --output-on-failure -j "$(nproc)"
 }
 
+# Every paint case once, checked against its floor, then a few timed loops of the cases
+# whose helpers share work, all under ThreadSanitizer.
+tsan_bench() {
+    with_runtime_dir
+    local options=halt_on_error=1:suppressions=$PWD/tests/tsan.supp
+    TSAN_OPTIONS=$options "$1" --verify
+    TSAN_OPTIONS=$options "$1" --benchmark_min_time=0.01 --benchmark_repetitions=1 \
+        --benchmark_filter='^(Labels|LabelsOnLine|Scatter/Letter|PointsUnderPoint)'
+}
+
 # Builds the fuzzer and runs it on a copy of the seeds: an input that takes 5 seconds
 # counts as a hang, and any crash, hang, leak or sanitizer report fails the run.
 fuzz() {
@@ -107,10 +119,15 @@ case $command in
             require_packages clang libclang-rt-14-dev
         fi
         if $sanitize; then
+            require_packages libbenchmark-dev
             export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
             export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
             build_and_test build/asan -DCMAKE_CXX_COMPILER=clang++ \
-                -DCMAKE_BUILD_TYPE=Debug -DVELPLOT_SANITIZE=ON
+                -DCMAKE_BUILD_TYPE=Debug -DVELPLOT_SANITIZE=address
+            build_and_test build/tsan -DCMAKE_CXX_COMPILER=clang++ \
+                -DCMAKE_BUILD_TYPE=Debug -DVELPLOT_SANITIZE=thread \
+                -DVELPLOT_BUILD_BENCHMARKS=ON
+            tsan_bench build/tsan/bench/velplot-bench
         fi
         if ((fuzz_seconds > 0)); then
             fuzz "$fuzz_seconds"

@@ -5,7 +5,12 @@
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VELPLOT_BENCH_INTERPOSE 0
-#else
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELPLOT_BENCH_INTERPOSE 0
+#endif
+#endif
+#if !defined(VELPLOT_BENCH_INTERPOSE)
 #define VELPLOT_BENCH_INTERPOSE 1
 #endif
 

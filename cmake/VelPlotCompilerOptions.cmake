@@ -1,10 +1,19 @@
 # Compiler settings shared by every target of the project.
 
-if(VELPLOT_SANITIZE)
+# VELPLOT_SANITIZER_FLAGS: what the sanitizers of VELPLOT_SANITIZE add to compiling and
+# linking, for builds of our own that must match (the installed library's consumer).
+set(VELPLOT_SANITIZER_FLAGS "")
+string(TOLOWER "${VELPLOT_SANITIZE}" _velplot_sanitize)
+if(_velplot_sanitize STREQUAL "thread")
+    set(VELPLOT_SANITIZER_FLAGS -fsanitize=thread)
+elseif(VELPLOT_SANITIZE)
     # float-cast-overflow is not part of GCC's "undefined" group.
-    set(_velplot_sanitizers -fsanitize=address,undefined,float-cast-overflow)
-    add_compile_options(${_velplot_sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    add_link_options(${_velplot_sanitizers})
+    set(VELPLOT_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow)
+    add_compile_options(-fno-sanitize-recover=all)
+endif()
+if(VELPLOT_SANITIZER_FLAGS)
+    add_compile_options(${VELPLOT_SANITIZER_FLAGS} -fno-omit-frame-pointer)
+    add_link_options(${VELPLOT_SANITIZER_FLAGS})
 endif()
 
 # Our own code builds warning-free; Qt's headers come in as system headers. Warnings stop

@@ -24,6 +24,17 @@
 #include <mutex>
 #include <utility>
 
+#if defined(__SANITIZE_THREAD__)
+#define VELPLOT_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELPLOT_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(VELPLOT_THREAD_SANITIZER)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace VelPlotInternal {
 
 // Points of a data set from which its marks are put into the mask on a helper while the
@@ -55,6 +66,23 @@ inline bool haveSpareCore()
     return QThread::idealThreadCount() > 1;
 }
 
+// What Qt's pool and semaphores guarantee, told to ThreadSanitizer, which cannot see into
+// them: what a thread did before handing over at an address happens before what another
+// does after taking over at the same address.
+inline void handOver([[maybe_unused]] void *at)
+{
+#if defined(VELPLOT_THREAD_SANITIZER)
+    __tsan_release(at);
+#endif
+}
+
+inline void takeOver([[maybe_unused]] void *at)
+{
+#if defined(VELPLOT_THREAD_SANITIZER)
+    __tsan_acquire(at);
+#endif
+}
+
 // One job on a pooled thread. wait() returns once it has run; the destructor waits too,
 // so that nothing the job refers to goes away under it.
 class Job
@@ -67,10 +95,9 @@ public:
     // False, and nothing runs, when every pooled thread is busy.
     bool start(std::function<void()> work)
     {
-        started = pool().tryStart([this, work = std::move(work)] {
-            work();
-            done.release();
-        });
+        std::function<void()> task = Task { this, std::move(work) };
+        handOver(startedJobs());
+        started = pool().tryStart(std::move(task));
         return started;
     }
 
@@ -78,11 +105,36 @@ public:
     {
         if (started) {
             done.acquire();
+            takeOver(this);
             started = false;
         }
     }
 
 private:
+    // What runs on the pooled thread. A struct, not a lambda: a lambda may read what it
+    // holds on entry, before it is told that it may.
+    struct Task
+    {
+        Job *job;
+        std::function<void()> work;
+
+        void operator()()
+        {
+            takeOver(startedJobs());
+            work();
+            handOver(job);
+            job->done.release();
+        }
+    };
+
+    // Where starting a job hands over to its thread: the job's own address is only known
+    // to that thread once it reads what the task holds.
+    static void *startedJobs()
+    {
+        static char address;
+        return &address;
+    }
+
     QSemaphore done;
     bool started = false;
 };

@@ -2,7 +2,8 @@
 
 // Lets a test see whether the library deleted an object it handed over. Include it in
 // exactly one source file of a test program: it replaces the global operator new and
-// delete, which every shared library of the process then uses as well.
+// delete, which every shared library of the process then uses as well, or, under
+// ThreadSanitizer, hooks into its allocator.
 
 #include <atomic>
 #include <cstdlib>
@@ -62,6 +63,32 @@ inline void noteDeleted(const void *p)
 
 } // namespace DeletionWatch
 
+#if defined(__SANITIZE_THREAD__)
+#define DELETIONWATCH_HOOKED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define DELETIONWATCH_HOOKED 1
+#endif
+#endif
+
+#if defined(DELETIONWATCH_HOOKED)
+// ThreadSanitizer's runtime defines operator new and delete itself; it tells hooks instead.
+#include <sanitizer/allocator_interface.h>
+
+namespace DeletionWatch {
+
+inline void noteAllocated(const volatile void *, size_t) { }
+
+inline void noteFreed(const volatile void *p)
+{
+    noteDeleted(const_cast<const void *>(p));
+}
+
+// Both hooks are needed for either to be installed.
+inline const int hooked = __sanitizer_install_malloc_and_free_hooks(&noteAllocated, &noteFreed);
+
+} // namespace DeletionWatch
+#else
 void *operator new(std::size_t size)
 {
     if (void *p = std::malloc(size ? size : 1))
@@ -80,3 +107,4 @@ void operator delete(void *p, std::size_t) noexcept
     DeletionWatch::noteDeleted(p);
     std::free(p);
 }
+#endif

@@ -64,12 +64,13 @@ VelPlotObject *labelledPoints(int count)
 
 } // namespace
 
+// QSKIP() with a message alone is a GNU extension of the preprocessor.
 void tst_PlotMemory::initTestCase()
 {
 #if !defined(__GLIBC__)
-    QSKIP("reads the heap's use through glibc");
+    QTest::qSkip("reads the heap's use through glibc", __FILE__, __LINE__);
 #elif defined(VELPLOT_SANITIZED)
-    QSKIP("the sanitizers hold on to freed memory for a while");
+    QTest::qSkip("the sanitizers hold on to freed memory for a while", __FILE__, __LINE__);
 #endif
 }
 
