@@ -230,6 +230,43 @@ void maskAndLabels(W &w)
     w.real(3.5).real(-2).byte(1).byte(0);
 }
 
+void renderAs(W &w, uint8_t format)
+{
+    w.op(Op::Render).raw(uint16_t(0)).raw(uint16_t(0)).byte(1).byte(format).byte(0);
+    w.byte(16).byte(16).byte(0);
+}
+
+// Gradients whose centre, radius or focal point is not finite crash Qt's raster engine,
+// in pens on every image format and in brushes on RGB32 and premultiplied images.
+void gradientPens(W &w)
+{
+    resize(w, 200, 160);
+    limits(w, 0, 6, -1.5, 1.5);
+    newObject(w, 0xffffffff, VelPlotObject::Bars | VelPlotObject::Lines | VelPlotObject::Points,
+              4.0, VelPlotObject::Circle);
+    wave(w, 0, 7, 0.5, 1.0, "g");
+    w.op(Op::EditObject).byte(0).op(ObjectEdit::LinePen).radialBrush(NaN, 5, 10, 5, 5).penOfBrush(3);
+    w.op(Op::EditObject).byte(0).op(ObjectEdit::Pen).radialBrush(5, 5, NaN, 5, 5).penOfBrush(2);
+    w.op(Op::EditObject).byte(0).op(ObjectEdit::BarPen).radialBrush(5, 5, 10, Infinity, 5).penOfBrush(1);
+    w.op(Op::EditObject).byte(0).op(ObjectEdit::LabelPen).radialBrush(NaN, NaN, NaN, NaN, NaN).penOfBrush(1);
+    addOwn(w);
+    for (uint8_t format : { 0, 1, 2 })
+        renderAs(w, format);
+}
+
+void gradientBrushes(W &w)
+{
+    resize(w, 200, 160);
+    limits(w, 0, 6, -1.5, 1.5);
+    newObject(w, 0xffffffff, VelPlotObject::Bars | VelPlotObject::Points, 6.0, VelPlotObject::Square);
+    wave(w, 0, 7, 0.5, 1.0, "");
+    w.op(Op::EditObject).byte(0).op(ObjectEdit::BarBrush).radialBrush(5, 5, NaN, 5, 5);
+    w.op(Op::EditObject).byte(0).op(ObjectEdit::Brush).radialBrush(NaN, 5, 10, 5, NaN);
+    addOwn(w);
+    for (uint8_t format : { 0, 2 })
+        renderAs(w, format);
+}
+
 void metaObject(W &w)
 {
     w.op(Op::MetaObject).byte(0).byte(0).byte(1).raw(uint32_t(0xff123456));
@@ -258,6 +295,8 @@ void writeSeeds(const QString &folder)
         { "extreme-values", extremeValues },
         { "series", series },
         { "every-point-style", everyPointStyle },
+        { "gradient-pens-of-no-finite-shape", gradientPens },
+        { "gradient-brushes-of-no-finite-shape", gradientBrushes },
         { "mask-and-labels", maskAndLabels },
         { "meta-object", metaObject },
     };

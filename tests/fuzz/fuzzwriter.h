@@ -44,6 +44,18 @@ public:
         byte(0).byte(1).raw(rgba).byte(Qt::SolidPattern); // brush
         return real(width).byte(Qt::SolidLine).byte(1).byte(1).byte(0).real(2.0);
     }
+    // A radial gradient from magenta to cyan.
+    ByteWriter &radialBrush(double cx, double cy, double radius, double fx, double fy)
+    {
+        byte(2).real(cx).real(cy).real(radius).real(fx).real(fy);
+        byte(0).byte(0).byte(2); // logical coordinates, padded, two stops
+        return byte(0).byte(1).raw(QRgb(0xffff00ff)).byte(255).byte(1).raw(QRgb(0xff00ffff));
+    }
+    // A pen of the brush written just before.
+    ByteWriter &penOfBrush(double width)
+    {
+        return real(width).byte(Qt::SolidLine).byte(1).byte(1).byte(0).real(2.0);
+    }
     template<class T>
     ByteWriter &raw(T v)
     {
