@@ -9,6 +9,9 @@
 #                                first report
 #   ./build.sh test --fuzz[=SECONDS]
 #                                the same, then the fuzzer for SECONDS (60) on the seeds
+#   ./build.sh test --stress[=PAINTS]
+#                                the same, then PAINTS (3000) paints of a changing widget,
+#                                each compared with a fresh widget's
 #   ./build.sh bench [--benchmark_filter=...]
 #                                optimised build, then the benchmarks and their table
 set -euo pipefail
@@ -19,7 +22,7 @@ packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins qt6-svg-
           qt6-tools-dev libqt6opengl6-dev fonts-dejavu-core)
 
 usage() {
-    echo "usage: $0 gallery | $0 test [--sanitize] [--fuzz[=SECONDS]] | $0 bench [--benchmark_OPTION...]" >&2
+    echo "usage: $0 gallery | $0 test [--sanitize] [--fuzz[=SECONDS]] [--stress[=PAINTS]] | $0 bench [--benchmark_OPTION...]" >&2
     exit 2
 }
 
@@ -90,6 +93,7 @@ command=${1:-}
 shift || true
 sanitize=false
 fuzz_seconds=0
+stress_paints=0
 bench_args=()
 for arg in "$@"; do
     case $command:$arg in
@@ -98,6 +102,11 @@ for arg in "$@"; do
         test:--fuzz=*)
             fuzz_seconds=${arg#--fuzz=}
             [[ $fuzz_seconds =~ ^[1-9][0-9]{0,5}$ ]] || usage
+            ;;
+        test:--stress) stress_paints=3000 ;;
+        test:--stress=*)
+            stress_paints=${arg#--stress=}
+            [[ $stress_paints =~ ^[1-9][0-9]{0,6}$ ]] || usage
             ;;
         bench:--benchmark_*) bench_args+=("$arg") ;;
         *) usage ;;
@@ -131,6 +140,10 @@ case $command in
         fi
         if ((fuzz_seconds > 0)); then
             fuzz "$fuzz_seconds"
+        fi
+        if ((stress_paints > 0)); then
+            with_runtime_dir
+            build/release/tests/stress/velplot-stress --paints="$stress_paints"
         fi
         ;;
     bench)

@@ -103,6 +103,12 @@ public:
     void markLine(const QPointF &from, const QPointF &to, float weight, const QRect &plotArea);
     // The sum of the counts under pixels, or OutsideCost when they reach beyond the mask.
     float cost(const QRect &pixels);
+    // Frees what costing keeps for the next search, for when no label is left to search.
+    void releaseSums()
+    {
+        rowSums = std::vector<quint32>();
+        sumsValid = std::vector<int>();
+    }
 
     // Keeps what a data set's drawing would mark, to be marked when the mask is read.
     // Painter's thread only.

@@ -33,6 +33,7 @@ public:
     void dataSetChanging(const VelPlotObject::Private &) override { }
     void dataSetDeleting(const VelPlotObject::Private &set) override;
     VelPlotWidget *attachedWidget() const;
+    void replaceData(qsizetype count);
     void dataChanged(qsizetype from);
     void refill(const VelPlotWidget &w);
     void reduce(const Mapping &mapping);
@@ -83,6 +84,17 @@ void VelPlotSeries::Private::dataSetDeleting(const VelPlotObject::Private &set)
 VelPlotWidget *VelPlotSeries::Private::attachedWidget() const
 {
     return qobject_cast<VelPlotWidget *>(widget.data());
+}
+
+// Empties the data for count points to come, keeping no room for many more.
+void VelPlotSeries::Private::replaceData(qsizetype count)
+{
+    if (xs.capacity() / 2 > size_t(std::max<qsizetype>(count, 0))) {
+        xs = std::vector<double>();
+        ys = std::vector<double>();
+    }
+    xs.clear();
+    ys.clear();
 }
 
 void VelPlotSeries::Private::dataChanged(qsizetype from)
@@ -238,6 +250,7 @@ VelPlotSeries::~VelPlotSeries()
 
 void VelPlotSeries::setData(const QList<QPointF> &points)
 {
+    d->replaceData(points.size());
     d->xs.resize(size_t(points.size()));
     d->ys.resize(size_t(points.size()));
     for (qsizetype i = 0; i < points.size(); ++i) {
@@ -251,8 +264,7 @@ void VelPlotSeries::setData(const QList<QPointF> &points)
 
 void VelPlotSeries::setData(const double *x, const double *y, qsizetype count)
 {
-    d->xs.clear();
-    d->ys.clear();
+    d->replaceData(count);
     d->monotonic = true;
     d->noNaNY = true;
     appendData(x, y, count);

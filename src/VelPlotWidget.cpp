@@ -84,6 +84,7 @@ void VelPlotWidget::Private::dropPlotObjects()
         qDeleteAll(dropped);
     hitTester.clear();
     labels.release();
+    mask.releaseSums();
 }
 
 void VelPlotWidget::Private::takePlotObject(const VelPlotObject *object)

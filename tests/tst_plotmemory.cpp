@@ -1,5 +1,6 @@
 #include <VelPlotObject.h>
 #include <VelPlotPoint.h>
+#include <VelPlotSeries.h>
 #include <VelPlotWidget.h>
 
 #include <QtTest/QtTest>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void labelMeasuresStayBoundedWhileLabelsChange();
     void droppingTheDataReleasesWhatPaintsKept_data();
     void droppingTheDataReleasesWhatPaintsKept();
+    void seriesKeepsNoRoomForDataItDropped();
 };
 
 namespace {
@@ -134,6 +136,16 @@ void tst_PlotMemory::droppingTheDataReleasesWhatPaintsKept()
     widget.removeAllPlotObjects();
     paint(widget);
     QCOMPARE_LT(heapInUse() - before, 2 * MiB);
+}
+
+void tst_PlotMemory::seriesKeepsNoRoomForDataItDropped()
+{
+    VelPlotSeries series;
+    const qint64 before = heapInUse();
+    const std::vector<double> values(1000000, 1.0);
+    series.setData(values.data(), values.data(), qsizetype(values.size()));
+    series.setData(values.data(), values.data(), 10);
+    QCOMPARE_LT(heapInUse() - before - qint64(values.size() * sizeof(double)), 1 * MiB);
 }
 
 QTEST_MAIN(tst_PlotMemory)
