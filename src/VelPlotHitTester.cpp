@@ -109,10 +109,14 @@ void HitTester::scanPoints(const std::vector<Scan> &scans, const Target &target,
             if (scan.kept) {
                 position = scan.positions[i];
             } else {
-                // A point's record sits in its point's block: fetched ahead of time, as the
-                // hop through the list would wait for memory.
-                if (i + LookAhead < to)
-                    prefetch(VelPlotPoint::Private::get(points.at(i + LookAhead)));
+                // A point's record sits in its point's block, its position perhaps on the
+                // next cache line: both fetched ahead of time, as the hop through the list
+                // would wait for memory.
+                if (i + LookAhead < to) {
+                    const char *block = reinterpret_cast<const char *>(points.at(i + LookAhead));
+                    prefetch(block);
+                    prefetch(block + 24);
+                }
                 position = VelPlotPoint::Private::get(points.at(i))->position;
                 if (scan.positions)
                     scan.positions[i] = position;
