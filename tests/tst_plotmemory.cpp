@@ -1,3 +1,5 @@
+#include "heapinuse.h"
+
 #include <VelPlotObject.h>
 #include <VelPlotPoint.h>
 #include <VelPlotSeries.h>
@@ -6,10 +8,6 @@
 #include <QtTest/QtTest>
 
 #include <functional>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VELPLOT_SANITIZED 1
@@ -39,16 +37,6 @@ private Q_SLOTS:
 namespace {
 
 constexpr qint64 MiB = 1 << 20;
-
-qint64 heapInUse()
-{
-#if defined(__GLIBC__)
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks + info.hblkhd);
-#else
-    return 0;
-#endif
-}
 
 void paint(VelPlotWidget &widget)
 {

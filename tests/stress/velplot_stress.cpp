@@ -4,6 +4,8 @@
 //   velplot-stress [--paints=N] [--seed=S]
 // Exits 1 at the first mismatch. Not a timed test: run it by hand or by build.sh test --stress.
 
+#include "../heapinuse.h"
+
 #include <VelPlotAxis.h>
 #include <VelPlotObject.h>
 #include <VelPlotPoint.h>
@@ -20,21 +22,8 @@
 #include <random>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
-
-qint64 heapInUse()
-{
-#if defined(__GLIBC__)
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks + info.hblkhd);
-#else
-    return 0;
-#endif
-}
 
 class Plot : public VelPlotWidget
 {
