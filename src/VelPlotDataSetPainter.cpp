@@ -29,18 +29,28 @@ constexpr int Batch = 1024;
 // How many points ahead the drawing of a line asks for the points it will map.
 constexpr qsizetype Ahead = 64;
 
-bool isFinite(const QPointF &p)
+// Coordinates of gradients and brush transforms from which Qt's raster engine overflows:
+// it crashes on a gradient centred 1e303 pixels away as on one centred at NaN. No plot
+// area reaches that far, so such a gradient could only show one of its ends anyway.
+constexpr double MaxGradientCoordinate = FarAway;
+
+bool isModest(double v)
 {
-    return std::isfinite(p.x()) && std::isfinite(p.y());
+    return std::abs(v) <= MaxGradientCoordinate; // NaN is not
+}
+
+bool isModest(const QPointF &p)
+{
+    return isModest(p.x()) && isModest(p.y());
 }
 
 // Whether a brush has a shape Qt can paint: its raster engine crashes on a gradient, or a
-// brush transform, with a coordinate that is not finite.
-bool hasFiniteShape(const QBrush &brush)
+// brush transform, with a coordinate that is not finite or very far out.
+bool hasPaintableShape(const QBrush &brush)
 {
     const QTransform &t = brush.transform();
     for (double v : { t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33() }) {
-        if (!std::isfinite(v))
+        if (!isModest(v))
             return false;
     }
     const QGradient *gradient = brush.gradient();
@@ -49,16 +59,16 @@ bool hasFiniteShape(const QBrush &brush)
     switch (gradient->type()) {
     case QGradient::LinearGradient: {
         const auto *linear = static_cast<const QLinearGradient *>(gradient);
-        return isFinite(linear->start()) && isFinite(linear->finalStop());
+        return isModest(linear->start()) && isModest(linear->finalStop());
     }
     case QGradient::RadialGradient: {
         const auto *radial = static_cast<const QRadialGradient *>(gradient);
-        return isFinite(radial->center()) && isFinite(radial->focalPoint())
-                && std::isfinite(radial->centerRadius()) && std::isfinite(radial->focalRadius());
+        return isModest(radial->center()) && isModest(radial->focalPoint())
+                && isModest(radial->centerRadius()) && isModest(radial->focalRadius());
     }
     case QGradient::ConicalGradient: {
         const auto *conical = static_cast<const QConicalGradient *>(gradient);
-        return isFinite(conical->center()) && std::isfinite(conical->angle());
+        return isModest(conical->center()) && std::isfinite(conical->angle());
     }
     case QGradient::NoGradient:
         break;
@@ -66,11 +76,11 @@ bool hasFiniteShape(const QBrush &brush)
     return true;
 }
 
-// The brush as drawn: one of no finite shape paints in its gradient's first stop colour,
-// or, without a gradient, in its colour.
+// The brush as drawn: one of no paintable shape paints in its gradient's first stop
+// colour, or, without a gradient, in its colour.
 QBrush drawable(const QBrush &brush)
 {
-    if (hasFiniteShape(brush))
+    if (hasPaintableShape(brush))
         return brush;
     const QGradient *gradient = brush.gradient();
     const QGradientStops stops = gradient ? gradient->stops() : QGradientStops();
@@ -82,7 +92,7 @@ QBrush drawable(const QBrush &brush)
 QPen drawable(const QPen &pen)
 {
     const bool finiteWidth = std::isfinite(pen.widthF());
-    const bool finiteBrush = hasFiniteShape(pen.brush());
+    const bool finiteBrush = hasPaintableShape(pen.brush());
     if (finiteWidth && finiteBrush)
         return pen;
     QPen drawn = pen;

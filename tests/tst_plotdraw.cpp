@@ -39,8 +39,8 @@ private Q_SLOTS:
     void labelsArePlacedWhateverTheFlags();
     void nonFiniteValuesDrawQuietly();
     void barWithANaNEdgeIsLeftOut();
-    void gradientsOfNoFiniteShapeDrawInTheirFirstColour_data();
-    void gradientsOfNoFiniteShapeDrawInTheirFirstColour();
+    void gradientsOfNoPaintableShapeDrawInTheirFirstColour_data();
+    void gradientsOfNoPaintableShapeDrawInTheirFirstColour();
 };
 
 namespace {
@@ -637,7 +637,7 @@ void tst_PlotDraw::barWithANaNEdgeIsLeftOut()
 }
 
 
-void tst_PlotDraw::gradientsOfNoFiniteShapeDrawInTheirFirstColour_data()
+void tst_PlotDraw::gradientsOfNoPaintableShapeDrawInTheirFirstColour_data()
 {
     QTest::addColumn<BrushSetter>("set");
     QTest::addColumn<QBrush>("brush");
@@ -651,6 +651,8 @@ void tst_PlotDraw::gradientsOfNoFiniteShapeDrawInTheirFirstColour_data()
     };
     QBrush transformed = withStops(QLinearGradient(0, 0, 10, 10));
     transformed.setTransform(QTransform(nan, 0, 0, 1, 0, 0));
+    QBrush farTransformed = withStops(QLinearGradient(0, 0, 10, 10));
+    farTransformed.setTransform(QTransform(1e300, 0, 0, 1, 0, 0));
     const struct { const char *name; QBrush brush; } gradients[] = {
         { "radial, NaN centre", withStops(QRadialGradient(QPointF(nan, 5), 10)) },
         { "radial, NaN radius", withStops(QRadialGradient(QPointF(5, 5), nan)) },
@@ -660,6 +662,9 @@ void tst_PlotDraw::gradientsOfNoFiniteShapeDrawInTheirFirstColour_data()
         { "conical, NaN centre", withStops(QConicalGradient(QPointF(nan, nan), 30)) },
         { "conical, NaN angle", withStops(QConicalGradient(QPointF(5, 5), nan)) },
         { "linear, NaN transform", transformed },
+        { "radial, centre 1e303 away", withStops(QRadialGradient(QPointF(4e303, 5), 10, QPointF(4e303, 5))) },
+        { "linear, end 1e300 away", withStops(QLinearGradient(0, 0, 1e300, 10)) },
+        { "linear, transform scaled by 1e300", farTransformed },
     };
     const struct { const char *name; BrushSetter set; } uses[] = {
         { "bar pen", [](VelPlotObject &o, const QBrush &b) { o.setBarPen(QPen(b, 3)); } },
@@ -675,8 +680,9 @@ void tst_PlotDraw::gradientsOfNoFiniteShapeDrawInTheirFirstColour_data()
     }
 }
 
-// Qt's raster engine crashes on such gradients; the brush's first stop colour stands in.
-void tst_PlotDraw::gradientsOfNoFiniteShapeDrawInTheirFirstColour()
+// Qt's raster engine crashes on gradients not finite or very far out; the brush's first
+// stop colour stands in.
+void tst_PlotDraw::gradientsOfNoPaintableShapeDrawInTheirFirstColour()
 {
     QFETCH(BrushSetter, set);
     QFETCH(QBrush, brush);

@@ -31,9 +31,13 @@ Session::Session(ByteReader &reader) : in(reader) { }
 
 Session::~Session()
 {
-    // The series may go before its plot or with it, as the plot's child.
-    if (in.flag())
+    // The series may go before its plot or with it, as the plot's child; going first, it
+    // takes its data set out of the plot and deletes it.
+    if (in.flag()) {
+        if (series && series->widget() == plot)
+            inPlot.removeAll(series->plotObject());
         delete series;
+    }
     dropPlot();
     delete series;
     qDeleteAll(own);
