@@ -26,6 +26,10 @@ set(VELPLOT_SOURCES
     VelPlotPoint.cpp
     VelPlotPoint_p.h
     VelPlotSeries.cpp
+    VelPlotSeriesReducer.cpp
+    VelPlotSeriesReducer_p.h
+    VelPlotSeriesStore.cpp
+    VelPlotSeriesStore_p.h
     VelPlotShapes_p.h
     VelPlotSimd_p.h
     VelPlotSymbols.cpp

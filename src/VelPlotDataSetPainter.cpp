@@ -337,6 +337,8 @@ void DataSetPainter::queueLabels()
 
 void paintDataSet(const PaintContext &context, const VelPlotObject::Private &set, bool marksNeeded)
 {
+    if (set.source)
+        set.source->prepare(context);
     DataSetPainter(context, set).paint(marksNeeded);
 }
 

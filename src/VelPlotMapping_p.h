@@ -119,6 +119,8 @@ public:
     double mapX(double x) const { return toSingle((x - x0) * pixelsWide / width + left); }
     double mapY(double y) const { return toSingle((yTop - y) * pixelsHigh / height + top); }
     QPointF map(const QPointF &p) const { return map(p.x(), p.y()); }
+    double dataLeft() const { return x0; }
+    double dataWidth() const { return width; }
 
 private:
     double x0 = 0.0, yTop = 0.0, width = 0.0, height = 0.0;

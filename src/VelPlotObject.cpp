@@ -54,6 +54,19 @@ VelPlotObject::VelPlotObject(const QColor &color, PlotTypes otype, double size, 
     d->pointStyle = ps;
 }
 
+void VelPlotObject::Private::truncate(qsizetype count)
+{
+    if (count >= points.size())
+        return;
+    aboutToChange();
+    for (qsizetype i = count; i < points.size(); ++i) {
+        if (VelPlotPoint::Private::get(points.at(i))->hasLabel())
+            --labelledCount;
+        delete points.at(i);
+    }
+    points.resize(count);
+}
+
 VelPlotObject::~VelPlotObject()
 {
     const auto observers = d->observers;

@@ -21,6 +21,19 @@ protected:
     ~DataSetObserver() = default;
 };
 
+struct PaintContext;
+
+// Fills a data set's points for the painter about to draw it, as a series does with what
+// the device's pixel columns show. Called on the painter's thread before the drawing.
+class DataSetSource
+{
+public:
+    virtual void prepare(const PaintContext &context) = 0;
+
+protected:
+    ~DataSetSource() = default;
+};
+
 } // namespace VelPlotInternal
 
 class Q_DECL_HIDDEN VelPlotObject::Private
@@ -42,6 +55,8 @@ public:
     void addObserver(VelPlotInternal::DataSetObserver *observer) const;
     void removeObserver(VelPlotInternal::DataSetObserver *observer) const;
     void append(VelPlotPoint *point);
+    // Keeps the first count points, deleting the others.
+    void truncate(qsizetype count);
 
     VelPlotObject *q;
     QList<VelPlotPoint *> points;
@@ -61,4 +76,5 @@ public:
     quint64 revision = 0;
     const quint64 serial;
     mutable QVarLengthArray<VelPlotInternal::DataSetObserver *, 2> observers;
+    VelPlotInternal::DataSetSource *source = nullptr; // refills the points before drawing
 };

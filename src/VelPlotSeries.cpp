@@ -1,23 +1,69 @@
 #include "VelPlotSeries.h"
 
-#include "VelPlotMapping_p.h"
 #include "VelPlotObject.h"
 #include "VelPlotObject_p.h"
+#include "VelPlotPaintContext_p.h"
 #include "VelPlotPoint.h"
+#include "VelPlotPoint_p.h"
+#include "VelPlotSeriesReducer_p.h"
+#include "VelPlotSeriesStore_p.h"
 #include "VelPlotWidget.h"
 #include "VelPlotWidget_p.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtGui/QPainter>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <limits>
 #include <vector>
 
-using VelPlotInternal::Mapping;
+using namespace VelPlotInternal;
 
-class Q_DECL_HIDDEN VelPlotSeries::Private final : public VelPlotInternal::DataSetObserver
+namespace {
+
+// What a data set was last filled for: the series as it was and the device columns.
+struct View
+{
+    quint64 revision = 0;
+    double scale = 0.0;
+    double offset = 0.0;
+    double dataX = 0.0;
+    double dataWidth = 0.0;
+    int plotLeft = 0;
+    int plotWidth = 0;
+    double reach = 0.0;
+
+    bool operator==(const View &o) const
+    {
+        // Bitwise for NaN: a view of NaN limits is the same view again.
+        const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        return revision == o.revision && same(scale, o.scale) && same(offset, o.offset)
+                && same(dataX, o.dataX) && same(dataWidth, o.dataWidth) && plotLeft == o.plotLeft
+                && plotWidth == o.plotWidth && same(reach, o.reach);
+    }
+};
+
+// A pen's width on the device; one of width 0 is a hairline, one pixel wide.
+double penWidthInDevice(const QPen &pen, double scale)
+{
+    const double width = std::max(pen.widthF(), 0.0);
+    if (!std::isfinite(width) || width == 0.0)
+        return 1.0;
+    return pen.isCosmetic() ? width : width * scale;
+}
+
+// How far beyond the plot area, in device pixels, a segment of the pen can still leave ink:
+// half its width, a square cap's corner, and a pixel for rounding and antialiasing.
+double reachOf(const QPen &pen, double scale)
+{
+    return std::max(penWidthInDevice(pen, scale), 1.0) + 2.0;
+}
+
+} // namespace
+
+class Q_DECL_HIDDEN VelPlotSeries::Private final : public DataSetObserver, public DataSetSource
 {
 public:
     explicit Private(VelPlotSeries *qq) : q(qq)
@@ -28,31 +74,36 @@ public:
     void adopt(VelPlotObject *o)
     {
         object = o;
-        VelPlotObject::Private::get(object)->addObserver(this);
+        VelPlotObject::Private *set = VelPlotObject::Private::get(object);
+        set->addObserver(this);
+        set->source = this;
+    }
+    void release()
+    {
+        VelPlotObject::Private *set = VelPlotObject::Private::get(object);
+        set->removeObserver(this);
+        set->source = nullptr;
     }
     void dataSetChanging(const VelPlotObject::Private &) override { }
     void dataSetDeleting(const VelPlotObject::Private &set) override;
+    void prepare(const PaintContext &context) override;
     VelPlotWidget *attachedWidget() const;
-    void replaceData(qsizetype count);
-    void dataChanged(qsizetype from);
-    void refill(const VelPlotWidget &w);
-    void reduce(const Mapping &mapping);
-    void fill(const qsizetype *indices, qsizetype count);
+    void dataChanged();
+    void fill(const std::vector<qsizetype> &indices);
+    void fillWhole();
 
     VelPlotSeries *q;
-    std::vector<double> xs;
-    std::vector<double> ys;
-    bool monotonic = true; // x never NaN and never falling
-    bool noNaNY = true;
+    SeriesStore store;
+    quint64 revision = 1; // changes with the data
+    qsizetype capacity = 0;
+    double window = 0.0;
+    bool followsNewest = false;
     VelPlotObject *object = nullptr;
     // As a QObject: while the widget's base destructors run, it is no VelPlotWidget.
     QPointer<QObject> widget;
     bool reduced = false;
-    // The view the data set was last filled for: the plot area's width and the x range.
     bool filled = false;
-    int filledWidth = 0;
-    double filledX = 0.0;
-    double filledSpan = 0.0;
+    View filledFor;
     std::vector<qsizetype> kept; // reused between refills
 };
 
@@ -60,7 +111,6 @@ public:
 // application: a successor that looks the same takes its place.
 void VelPlotSeries::Private::dataSetDeleting(const VelPlotObject::Private &set)
 {
-    Private *d = this;
     const VelPlotObject *old = set.q;
     auto *next = new VelPlotObject(Qt::white, old->plotTypes(), old->size(), old->pointStyle());
     next->setPen(old->pen());
@@ -69,16 +119,16 @@ void VelPlotSeries::Private::dataSetDeleting(const VelPlotObject::Private &set)
     next->setLabelPen(old->labelPen());
     next->setBrush(old->brush());
     next->setBarBrush(old->barBrush());
-    d->adopt(next);
-    d->filled = false;
-    d->reduced = false;
+    adopt(next);
+    filled = false;
+    reduced = false;
     // The widget no longer holds it, so there is nothing more to fill for that widget; an
     // application that deleted it leaves it to the series to take it out of the widget.
-    if (VelPlotWidget *w = d->attachedWidget())
+    if (VelPlotWidget *w = attachedWidget())
         VelPlotWidget::Private::get(w)->takePlotObject(old);
-    if (d->widget)
-        d->widget->removeEventFilter(d->q);
-    d->widget = nullptr;
+    if (widget)
+        widget->removeEventFilter(q);
+    widget = nullptr;
 }
 
 VelPlotWidget *VelPlotSeries::Private::attachedWidget() const
@@ -86,156 +136,93 @@ VelPlotWidget *VelPlotSeries::Private::attachedWidget() const
     return qobject_cast<VelPlotWidget *>(widget.data());
 }
 
-// Empties the data for count points to come, keeping no room for many more.
-void VelPlotSeries::Private::replaceData(qsizetype count)
+// Drops what the capacity and the window leave out, and lets the view follow.
+void VelPlotSeries::Private::dataChanged()
 {
-    if (xs.capacity() / 2 > size_t(std::max<qsizetype>(count, 0))) {
-        xs = std::vector<double>();
-        ys = std::vector<double>();
+    if (capacity > 0 && store.size() > capacity)
+        store.dropBefore(store.end() - capacity);
+    if (window > 0.0 && std::isfinite(window) && store.size() > 0) {
+        const double from = store.x(store.end() - 1) - window;
+        qsizetype first = store.first();
+        while (first < store.end() - 1 && store.x(first) < from)
+            ++first;
+        store.dropBefore(first);
     }
-    xs.clear();
-    ys.clear();
-}
-
-void VelPlotSeries::Private::dataChanged(qsizetype from)
-{
-    for (size_t i = size_t(from); i < xs.size(); ++i) {
-        if (std::isnan(xs[i]) || (i > 0 && !(xs[i] >= xs[i - 1])))
-            monotonic = false;
-        if (std::isnan(ys[i]))
-            noNaNY = false;
-    }
+    ++revision;
     // Like a change to any data set, it shows at the widget's next paint.
-    filled = false;
+    if (VelPlotWidget *w = attachedWidget()) {
+        w->update();
+        const double newest = store.size() > 0 ? store.x(store.end() - 1) : std::numeric_limits<double>::quiet_NaN();
+        if (followsNewest && std::isfinite(newest)) {
+            const QRectF limits = w->dataRect();
+            const double span = window > 0.0 && std::isfinite(window) ? window : limits.width();
+            w->setLimits(newest - span, newest, limits.top(), limits.bottom());
+        }
+    }
 }
 
-void VelPlotSeries::Private::refill(const VelPlotWidget &w)
+// Reduces the series for the device the painter paints: the columns are its pixels, found
+// through its transform, and so follow a screen's or an image's pixel ratio.
+void VelPlotSeries::Private::prepare(const PaintContext &context)
 {
-    const QRect area = VelPlotInternal::plotArea(w.contentsRect(), w.leftPadding(), w.rightPadding(),
-                                               w.topPadding(), w.bottomPadding());
-    const QRectF data = w.dataRect();
-    if (filled && area.width() == filledWidth && data.x() == filledX && data.width() == filledSpan)
+    const QTransform device = context.painter->deviceTransform();
+    const double scale = device.m11();
+    if (device.type() > QTransform::TxScale || !(scale > 0.0)) {
+        // Turned or sheared, the pixel columns are no columns of the data.
+        const View whole { revision, std::numeric_limits<double>::quiet_NaN() };
+        if (!(filled && filledFor == whole))
+            fillWhole();
+        filled = true;
+        filledFor = whole;
+        return;
+    }
+    const QRect &area = context.plotArea;
+    const View view { revision, scale, device.dx(), context.mapping.dataLeft(), context.mapping.dataWidth(),
+                      area.left(), area.width(), reachOf(object->linePen(), scale) };
+    if (filled && filledFor == view)
         return;
     filled = true;
-    filledWidth = area.width();
-    filledX = data.x();
-    filledSpan = data.width();
+    filledFor = view;
 
-    const qsizetype n = qsizetype(xs.size());
-    // A NaN drawn whole breaks the line; left out of a column, it would join it up.
-    reduced = monotonic && noNaNY && n >= 4 * qint64(std::max(area.width(), 0));
-    if (reduced) {
-        reduce(Mapping(data, area));
-        fill(kept.data(), qsizetype(kept.size()));
-    } else {
-        fill(nullptr, n);
-    }
-}
-
-namespace {
-
-// The first of the lowest and the first of the highest of values from up to before to,
-// none of them NaN. The extremes are found lane by lane, and then where they first occur;
-// two zeros of either sign are ties, as they are to a comparison.
-void extremes(const double *values, qsizetype from, qsizetype to, qsizetype &lowest,
-              qsizetype &highest)
-{
-    double low = values[from];
-    double high = low;
-    qsizetype i = from + 1;
-#if defined(VELPLOT_HAVE_SSE2)
-    if (to - i >= 8) {
-        __m128d lows[2] = { _mm_set1_pd(low), _mm_set1_pd(low) };
-        __m128d highs[2] = { lows[0], lows[0] };
-        for (; i + 4 <= to; i += 4) {
-            for (int k = 0; k < 2; ++k) {
-                const __m128d v = _mm_loadu_pd(values + i + 2 * k);
-                lows[k] = _mm_min_pd(lows[k], v);
-                highs[k] = _mm_max_pd(highs[k], v);
-            }
-        }
-        const __m128d l = _mm_min_pd(lows[0], lows[1]);
-        const __m128d h = _mm_max_pd(highs[0], highs[1]);
-        low = std::min(_mm_cvtsd_f64(l), _mm_cvtsd_f64(_mm_unpackhi_pd(l, l)));
-        high = std::max(_mm_cvtsd_f64(h), _mm_cvtsd_f64(_mm_unpackhi_pd(h, h)));
-    }
-#endif
-    for (; i < to; ++i) {
-        low = std::min(low, values[i]);
-        high = std::max(high, values[i]);
-    }
-    lowest = from;
-    while (!(values[lowest] == low))
-        ++lowest;
-    highest = from;
-    while (!(values[highest] == high))
-        ++highest;
-}
-
-} // namespace
-
-// For each pixel column, the first, lowest, highest and last point, in their order. A
-// point's column is the one its mapped x falls in on the painter, which is moved half a
-// pixel on; a column's points follow one another, since x does not fall.
-void VelPlotSeries::Private::reduce(const Mapping &mapping)
-{
-    const qsizetype n = qsizetype(xs.size());
-    const auto column = [&](qsizetype i) { return std::floor(mapping.mapX(xs[size_t(i)]) + 0.5); };
+    // The plot area's pixels, centred on whole plot-area coordinates, in device columns.
+    const double first = std::floor(scale * (area.left() - 0.5) + view.offset) - std::ceil(view.reach);
+    const double last = std::ceil(scale * (area.left() + area.width() - 0.5) + view.offset)
+            + std::ceil(view.reach);
     kept.clear();
-    qsizetype start = 0;
-    while (start < n) {
-        const double c = column(start);
-        // The column's end, by doubling steps and then halving them: the columns never
-        // fall, and a column holds many points.
-        qsizetype inside = start; // the last point known to be in the column
-        qsizetype step = 1;
-        while (inside + step < n && column(inside + step) == c) {
-            inside += step;
-            step *= 2;
-        }
-        for (step /= 2; step > 0; step /= 2) {
-            if (inside + step < n && column(inside + step) == c)
-                inside += step;
-        }
-        const qsizetype end = inside + 1;
-
-        qsizetype lowest = start;
-        qsizetype highest = start;
-        extremes(ys.data(), start, end, lowest, highest);
-        const qsizetype first = lowest < highest ? lowest : highest;
-        const qsizetype second = lowest < highest ? highest : lowest;
-        for (qsizetype i : { start, first, second, end - 1 }) {
-            if (kept.empty() || kept.back() != i)
-                kept.push_back(i);
-        }
-        start = end;
-    }
+    // A pen wider than a device pixel paints around each point: where in its column the
+    // extremes lie shows, and quarters of a pixel keep that close.
+    const double parts = penWidthInDevice(object->linePen(), scale) > 1.0 ? 4.0 : 1.0;
+    reduceSeries(store, DeviceColumns { context.mapping, scale * parts, view.offset * parts },
+                 first * parts, last * parts + parts - 1.0, kept);
+    reduced = qsizetype(kept.size()) < store.size();
+    fill(kept);
 }
 
-// Makes the data set's points those at indices, or the first count when indices is null,
-// moving the points it has rather than making new ones.
-void VelPlotSeries::Private::fill(const qsizetype *indices, qsizetype count)
+void VelPlotSeries::Private::fillWhole()
 {
-    const auto point = [&](qsizetype i) {
-        const size_t k = size_t(indices ? indices[i] : i);
-        return QPointF(xs[k], ys[k]);
-    };
-    qsizetype have = object->points().size();
-    if (have > INT_MAX || have > 2 * count) {
-        object->clearPoints();
-        have = 0;
-    }
-    {
-        const QList<VelPlotPoint *> points = object->points();
-        for (qsizetype i = 0; i < std::min(have, count); ++i)
-            points.at(i)->setPosition(point(i));
-    }
-    for (qsizetype i = have; i < count; ++i)
-        object->addPoint(point(i));
-    for (qsizetype i = have - 1; i >= count; --i) {
-        VelPlotPoint *extra = object->points().at(i);
-        object->removePoint(int(i));
-        delete extra;
+    kept.clear();
+    for (qsizetype i = store.first(); i < store.end(); ++i)
+        kept.push_back(i);
+    reduced = false;
+    fill(kept);
+}
+
+// Makes the data set's points those at indices, moving the points it has rather than making
+// new ones.
+void VelPlotSeries::Private::fill(const std::vector<qsizetype> &indices)
+{
+    VelPlotObject::Private *set = VelPlotObject::Private::get(object);
+    const qsizetype count = qsizetype(indices.size());
+    set->truncate(count);
+    set->aboutToChange();
+    const qsizetype have = set->points.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype k = indices[size_t(i)];
+        const QPointF p(store.x(k), store.y(k));
+        if (i < have)
+            VelPlotPoint::Private::get(set->points.at(i))->position = p;
+        else
+            set->append(new VelPlotPoint(p));
     }
 }
 
@@ -244,62 +231,96 @@ VelPlotSeries::VelPlotSeries(QObject *parent) : QObject(parent), d(std::make_uni
 VelPlotSeries::~VelPlotSeries()
 {
     detach();
-    VelPlotObject::Private::get(d->object)->removeObserver(d.get());
+    d->release();
     delete d->object;
 }
 
 void VelPlotSeries::setData(const QList<QPointF> &points)
 {
-    d->replaceData(points.size());
-    d->xs.resize(size_t(points.size()));
-    d->ys.resize(size_t(points.size()));
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        d->xs[size_t(i)] = points.at(i).x();
-        d->ys[size_t(i)] = points.at(i).y();
+    d->store.clear();
+    std::vector<double> xs, ys;
+    constexpr qsizetype Batch = 4096;
+    for (qsizetype i = 0; i < points.size(); i += Batch) {
+        const qsizetype n = std::min(Batch, points.size() - i);
+        xs.resize(size_t(n));
+        ys.resize(size_t(n));
+        for (qsizetype k = 0; k < n; ++k) {
+            xs[size_t(k)] = points.at(i + k).x();
+            ys[size_t(k)] = points.at(i + k).y();
+        }
+        d->store.append(xs.data(), ys.data(), n);
     }
-    d->monotonic = true;
-    d->noNaNY = true;
-    d->dataChanged(0);
+    d->dataChanged();
 }
 
 void VelPlotSeries::setData(const double *x, const double *y, qsizetype count)
 {
-    d->replaceData(count);
-    d->monotonic = true;
-    d->noNaNY = true;
+    d->store.clear();
     appendData(x, y, count);
 }
 
 void VelPlotSeries::appendData(const double *x, const double *y, qsizetype count)
 {
-    const qsizetype from = qsizetype(d->xs.size());
-    if (x && y && count > 0) {
-        d->xs.insert(d->xs.end(), x, x + count);
-        d->ys.insert(d->ys.end(), y, y + count);
-    }
-    d->dataChanged(from);
+    if (x && y && count > 0)
+        d->store.append(x, y, count);
+    d->dataChanged();
 }
 
 qsizetype VelPlotSeries::size() const
 {
-    return qsizetype(d->xs.size());
+    return d->store.size();
 }
 
 QPointF VelPlotSeries::at(qsizetype i) const
 {
     if (i < 0 || i >= size())
         return QPointF();
-    return QPointF(d->xs[size_t(i)], d->ys[size_t(i)]);
+    const qsizetype k = d->store.first() + i;
+    return QPointF(d->store.x(k), d->store.y(k));
 }
 
 bool VelPlotSeries::isMonotonic() const
 {
-    return d->monotonic;
+    return d->store.isMonotonic();
 }
 
 bool VelPlotSeries::isReduced() const
 {
     return d->reduced;
+}
+
+void VelPlotSeries::setCapacity(qsizetype points)
+{
+    d->capacity = std::max<qsizetype>(points, 0);
+    d->dataChanged();
+}
+
+qsizetype VelPlotSeries::capacity() const
+{
+    return d->capacity;
+}
+
+void VelPlotSeries::setWindow(double span)
+{
+    d->window = span > 0.0 && std::isfinite(span) ? span : 0.0;
+    d->dataChanged();
+}
+
+double VelPlotSeries::window() const
+{
+    return d->window;
+}
+
+void VelPlotSeries::setFollowingNewest(bool follow)
+{
+    d->followsNewest = follow;
+    if (follow)
+        d->dataChanged();
+}
+
+bool VelPlotSeries::isFollowingNewest() const
+{
+    return d->followsNewest;
 }
 
 VelPlotObject *VelPlotSeries::plotObject() const
@@ -338,14 +359,11 @@ VelPlotWidget *VelPlotSeries::widget() const
 bool VelPlotSeries::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint && watched == d->widget) {
-        if (VelPlotWidget *w = d->attachedWidget()) {
-            if (w->plotObjects().contains(d->object)) {
-                d->refill(*w);
-            } else {
-                // Dropped without being deleted: the widget no longer shows it.
-                w->removeEventFilter(this);
-                d->widget = nullptr;
-            }
+        VelPlotWidget *w = d->attachedWidget();
+        if (w && !w->plotObjects().contains(d->object)) {
+            // Dropped without being deleted: the widget no longer shows it.
+            w->removeEventFilter(this);
+            d->widget = nullptr;
         }
     }
     return QObject::eventFilter(watched, event);

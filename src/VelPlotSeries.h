@@ -12,15 +12,18 @@ class VelPlotObject;
 class VelPlotWidget;
 
 /// A large line series drawn through a data set that holds only what shows: for every
-/// pixel column of the plot area, the first, last, lowest and highest point that falls
-/// in it, which draw the same pixels as the whole series.
+/// device pixel column of the plot area, the first, last, lowest and highest point that
+/// falls in it, which draw the same pixels as the whole series, and beyond the plot area
+/// only the points from which a segment can still reach it.
 ///
 /// The series keeps its full data and a VelPlotObject of its own, which attach() hands to
-/// a widget; set that object's pens and flags as usual. Before each paint of the widget,
-/// and only when the plot area's width or the x range of its limits has changed since
-/// the last time, the object's points are refilled from the data. A series whose x values
-/// do not rise monotonically, that has a NaN y or that has fewer than four points per
-/// column is drawn whole.
+/// a widget; set that object's pens and flags as usual. Whenever that object is about to be
+/// drawn, and only when the data, the x range of the limits, the plot area or the device's
+/// pixels have changed since the last time, its points are refilled from the data. The
+/// columns are those of the device painted: a screen's or an image's pixels, whatever their
+/// ratio to the widget's. Each run of points whose x never falls is reduced on its own, and
+/// a NaN y, which breaks the line, splits its column. A capacity or a window keeps a live
+/// series to its newest points.
 class VELPLOT_EXPORT VelPlotSeries : public QObject
 {
     Q_OBJECT
@@ -41,11 +44,28 @@ public:
     qsizetype size() const;
     /// Returns data point \a i, or (0, 0) for an index out of range.
     QPointF at(qsizetype i) const;
-    /// Returns whether every x is a number and none is smaller than the one before it,
-    /// which the reduction needs.
+    /// Returns whether every x is a number and none is smaller than the one before it: the
+    /// series is one run.
     bool isMonotonic() const;
-    /// Returns whether the data set held a reduced series after the last refill.
+    /// Returns whether the data set held fewer points than the series after the last refill.
     bool isReduced() const;
+
+    /// Keeps at most the newest \a points points, dropping the oldest as data comes; 0 or
+    /// less keeps every point, the default.
+    void setCapacity(qsizetype points);
+    /// Returns the number of points kept at most, or 0 for all.
+    qsizetype capacity() const;
+    /// Keeps only the points whose x lies within \a span of the newest point's, dropping the
+    /// oldest as data comes; 0, a negative or a span that is not finite keeps every point,
+    /// the default.
+    void setWindow(double span);
+    /// Returns the span of x kept, or 0 for all.
+    double window() const;
+    /// Sets whether the attached widget's x limits follow the newest point as data comes,
+    /// keeping the span of the window when one is set, else their own.
+    void setFollowingNewest(bool follow);
+    /// Returns whether the x limits follow the newest point; false by default.
+    bool isFollowingNewest() const;
 
     /// Returns the data set the series fills and hands to its widget; never null. If a
     /// widget deletes it, the series makes a new one with the same pens, brushes, flags,
@@ -61,7 +81,7 @@ public:
     VelPlotWidget *widget() const;
 
 protected:
-    /// Refills the data set before the attached widget paints, when the view has changed.
+    /// Notices, when the attached widget paints, that it dropped the data set.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

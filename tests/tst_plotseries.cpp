@@ -26,9 +26,12 @@ private Q_SLOTS:
     void reducedSeriesDrawsTheSamePixels();
     void everyColumnKeepsItsFirstLastLowestAndHighest_data();
     void everyColumnKeepsItsFirstLastLowestAndHighest();
-    void seriesIsPassedThroughWhole_data();
-    void seriesIsPassedThroughWhole();
+    void runsAndGapsDrawAsTheWholeSeries_data();
+    void runsAndGapsDrawAsTheWholeSeries();
     void refilledOnlyWhenTheViewChanges();
+    void capacityAndWindowKeepTheNewestPoints_data();
+    void capacityAndWindowKeepTheNewestPoints();
+    void streamedSeriesDrawsAsAFreshOne();
     void lifetimes_data();
     void lifetimes();
 };
@@ -37,7 +40,7 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-enum Kind { NoisySine, RandomWalk, Spikes, FlatRuns };
+enum Kind { NoisySine, RandomWalk, Spikes, FlatRuns, Steps, NaNGaps };
 
 QList<QPointF> series(Kind kind, int count)
 {
@@ -54,6 +57,12 @@ QList<QPointF> series(Kind kind, int count)
         case RandomWalk: y = walk += noise(random); break;
         case Spikes: y = i % 4999 == 0 ? 45.0 : i % 7919 == 0 ? -45.0 : 0.5 * noise(random); break;
         case FlatRuns: y = 10.0 * std::floor(i / double(count / 37 + 1)) - 180.0; break;
+        case Steps: y = 15.0 * std::floor(4.0 * std::sin(x / 5.0)) + 0.2 * noise(random); break;
+        case NaNGaps:
+            y = i % 10007 == 0 || (i > count / 3 && i < count / 3 + count / 200)
+                    ? NaN
+                    : 40.0 * std::sin(x / 8.0) + 6.0 * noise(random);
+            break;
         }
         points.append(QPointF(x, y));
     }
@@ -70,9 +79,11 @@ std::unique_ptr<VelPlotWidget> plot(const QRectF &limits)
     return w;
 }
 
-QImage render(QWidget &w)
+// The widget's picture in an image of ratio device pixels per widget pixel.
+QImage render(QWidget &w, double ratio = 1.0)
 {
-    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(w.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::magenta);
     w.render(&image);
     return image;
@@ -151,40 +162,42 @@ Q_DECLARE_METATYPE(LifetimeEnding)
 void tst_PlotSeries::reducedSeriesDrawsTheSamePixels_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("ratio");
     QTest::addColumn<double>("low");
     QTest::addColumn<double>("high");
-    QTest::addColumn<int>("differingWhole");
-    QTest::addColumn<int>("differingPart");
+    QTest::addColumn<double>("share"); // of the pixels that may differ
 
-    // Qt lights the pixels of each aliased 1-pixel segment by its own rules for its ends
-    // and for which pixel a shallow step falls in. A run of many sub-pixel segments inside
-    // one column lights a few pixels, in that column or beside it, that the straight
-    // segments between the column's first, extreme and last points do not, and the other
-    // way round: no four points per column match that everywhere. These counts are what
-    // that leaves, out of 414,400 pixels; a wrong column or a lost extreme differs in
-    // thousands.
-    QTest::newRow("noisy sine, 1e5") << int(NoisySine) << 100000 << -60.0 << 60.0 << 6 << 0;
-    QTest::newRow("noisy sine, 1e6") << int(NoisySine) << 1000000 << -60.0 << 60.0 << 3 << 5;
-    QTest::newRow("random walk, 1e5") << int(RandomWalk) << 100000 << -800.0 << 800.0 << 175 << 181;
-    QTest::newRow("random walk, 1e6") << int(RandomWalk) << 1000000 << -800.0 << 800.0 << 185 << 207;
-    QTest::newRow("spikes of one sample, 1e5") << int(Spikes) << 100000 << -60.0 << 60.0 << 6 << 16;
-    QTest::newRow("spikes of one sample, 1e6") << int(Spikes) << 1000000 << -60.0 << 60.0 << 2 << 11;
-    QTest::newRow("flat runs, 1e5") << int(FlatRuns) << 100000 << -200.0 << 200.0 << 0 << 0;
-    QTest::newRow("flat runs, 1e6") << int(FlatRuns) << 1000000 << -200.0 << 200.0 << 0 << 0;
+    // Qt lights the pixels of each aliased segment by its own rules for its ends, its caps
+    // and which pixel a shallow step falls in. A run of many sub-pixel segments inside one
+    // column lights a few pixels, in that column or beside it, that the straight segments
+    // between the column's first, extreme and last points do not, and the other way round.
+    // A random walk of small steps, the densest such runs, leaves up to three in 10,000 so;
+    // a wrong column or a lost extreme differs in hundreds of times more.
+    const struct { const char *name; Kind kind; double low, high, share; } kinds[] = {
+        { "noisy sine", NoisySine, -60, 60, 1e-4 },
+        { "random walk", RandomWalk, -400, 400, 5e-4 },
+        { "spikes of one sample", Spikes, -60, 60, 1e-4 },
+        { "flat runs", FlatRuns, -200, 200, 1e-4 },
+        { "steps", Steps, -70, 70, 1e-4 },
+        { "gaps of NaN", NaNGaps, -60, 60, 1e-4 },
+    };
+    for (const auto &k : kinds) {
+        for (double ratio : { 1.0, 1.5, 2.0, 3.0 })
+            QTest::addRow("%s, ratio %g", k.name, ratio) << int(k.kind) << ratio << k.low << k.high << k.share;
+    }
 }
 
-// The reduced series must rasterise as the whole one does: over the whole series and a
-// little beyond it, and over a part, which the line enters and leaves.
+// The reduced series must rasterise as the whole one does, on devices of every pixel
+// ratio: over the whole series and a little beyond it, over a part, which the line enters
+// and leaves, and deep inside, where each column holds few points.
 void tst_PlotSeries::reducedSeriesDrawsTheSamePixels()
 {
     QFETCH(int, kind);
-    QFETCH(int, count);
+    QFETCH(double, ratio);
     QFETCH(double, low);
     QFETCH(double, high);
-    QFETCH(int, differingWhole);
-    QFETCH(int, differingPart);
-    const QList<QPointF> data = series(Kind(kind), count);
+    QFETCH(double, share);
+    const QList<QPointF> data = series(Kind(kind), 200000);
 
     const auto whole = plot(QRectF());
     auto *object = new VelPlotObject(Qt::white, VelPlotObject::Lines);
@@ -199,19 +212,21 @@ void tst_PlotSeries::reducedSeriesDrawsTheSamePixels()
     s.plotObject()->setLinePen(LinePen);
     s.attach(reduced.get());
 
-    const std::pair<double, double> views[] = { { -1.0, 101.0 }, { 20.0, 55.5 } };
-    const int differing[] = { differingWhole, differingPart };
-    for (int v = 0; v < 2; ++v) {
-        const auto [left, right] = views[v];
+    const std::pair<double, double> views[] = { { -1.0, 101.0 }, { 20.0, 55.5 }, { 40.0, 40.7 } };
+    for (const auto &[left, right] : views) {
         whole->setLimits(left, right, low, high);
         reduced->setLimits(left, right, low, high);
-        const QImage expected = render(*whole);
-        const QImage drawn = render(*reduced);
-        QVERIFY(s.isReduced());
-        // At most four points for every column the data spans, in view or not.
-        const double columns = reduced->pixRect().width() * 100.0 / (right - left);
-        QVERIFY(s.plotObject()->points().size() <= 4 * (qsizetype(columns) + 2));
-        QCOMPARE(differingPixels(drawn, expected), differing[v]);
+        const QImage expected = render(*whole, ratio);
+        const QImage drawn = render(*reduced, ratio);
+        const double area = reduced->pixRect().width() * reduced->pixRect().height() * ratio * ratio;
+        QVERIFY2(differingPixels(drawn, expected) <= share * area,
+                 qPrintable(QStringLiteral("%1 pixels differ in the view from %2 to %3")
+                                    .arg(differingPixels(drawn, expected)).arg(left).arg(right)));
+        // At most four points for every device column of the plot area, or for every
+        // quarter of one where the pen is wider than a device pixel, and a few beyond.
+        const double parts = ratio > 1.0 ? 4.0 : 1.0;
+        const double columns = (reduced->pixRect().width() + 10) * ratio * parts;
+        QVERIFY(s.plotObject()->points().size() <= 4 * qsizetype(columns) + 4);
     }
 }
 
@@ -224,7 +239,10 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest_data()
     QTest::newRow("points beyond both ends") << int(RandomWalk) << QRectF(30, -50, 20.25, 100);
 }
 
-// Checked against the columns worked out from mapToWidget() point by point.
+// Checked against the columns worked out from mapToWidget() point by point: every column
+// of the plot area, and the three beyond each side that a 1-pixel pen can still reach,
+// keeps its first, lowest, highest and last point; of the others the series keeps its
+// first and last point, the last point before those columns and the first after them.
 void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
 {
     QFETCH(int, kind);
@@ -237,11 +255,16 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
     render(*w);
     QVERIFY(s.isReduced());
 
-    QList<QPointF> expected;
-    for (qsizetype start = 0; start < data.size();) {
-        const auto column = [&](qsizetype i) {
-            return std::floor(w->mapToWidget(data.at(i)).x() + 0.5);
-        };
+    const auto column = [&](qsizetype i) { return std::floor(w->mapToWidget(data.at(i)).x() + 0.5); };
+    const double first = -3.0;
+    const double last = w->pixRect().width() + 3.0;
+    QList<qsizetype> kept = { 0 };
+    qsizetype start = 0;
+    while (start < data.size() && column(start) < first)
+        ++start;
+    if (start > 0)
+        kept.append(start - 1);
+    while (start < data.size() && column(start) <= last) {
         qsizetype end = start + 1;
         qsizetype lowest = start, highest = start;
         for (; end < data.size() && column(end) == column(start); ++end) {
@@ -250,12 +273,16 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
             if (data.at(end).y() > data.at(highest).y())
                 highest = end;
         }
-        QList<qsizetype> kept = { start, lowest, highest, end - 1 };
-        std::sort(kept.begin(), kept.end());
-        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
-        for (qsizetype i : kept)
-            expected.append(data.at(i));
+        kept.append({ start, std::min(lowest, highest), std::max(lowest, highest), end - 1 });
         start = end;
+    }
+    kept.append({ start, data.size() - 1 });
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    QList<QPointF> expected;
+    for (qsizetype i : kept) {
+        if (i < data.size())
+            expected.append(data.at(i));
     }
     QList<QPointF> got;
     for (const VelPlotPoint *p : s.plotObject()->points())
@@ -264,29 +291,42 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
     QCOMPARE(got, expected);
 }
 
-void tst_PlotSeries::seriesIsPassedThroughWhole_data()
+void tst_PlotSeries::runsAndGapsDrawAsTheWholeSeries_data()
 {
     QTest::addColumn<QList<QPointF>>("data");
     QTest::addColumn<bool>("monotonic");
+    QTest::addColumn<bool>("reduced");
 
-    QList<QPointF> falling = series(NoisySine, 10000);
-    falling[5000].setX(falling[4999].x() - 0.5);
-    QList<QPointF> nanX = series(NoisySine, 10000);
-    nanX[7000].setX(NaN);
-    QList<QPointF> nanY = series(NoisySine, 10000);
-    nanY[3000].setY(NaN);
-    QTest::newRow("x falls once") << falling << false;
-    QTest::newRow("a NaN x") << nanX << false;
-    QTest::newRow("a NaN y") << nanY << true;
-    QTest::newRow("fewer than four points per column") << series(NoisySine, 4 * 740 - 1) << true;
-    QTest::newRow("empty") << QList<QPointF>() << true;
+    QList<QPointF> falling = series(NoisySine, 100000);
+    falling[50000].setX(falling[49999].x() - 30.0);
+    QList<QPointF> sawtooth = series(NoisySine, 100000);
+    for (qsizetype i = 0; i < sawtooth.size(); ++i)
+        sawtooth[i].setX(std::fmod(sawtooth[i].x() * 5.0, 100.0));
+    QList<QPointF> nanX = series(NoisySine, 100000);
+    nanX[70000].setX(NaN);
+    QTest::newRow("x falls once") << falling << false << true;
+    QTest::newRow("x falls back five times") << sawtooth << false << true;
+    QTest::newRow("a NaN x") << nanX << false << true;
+    QTest::newRow("NaN y, alone and in a stretch") << series(NaNGaps, 100000) << true << true;
+    QTest::newRow("fewer than two points per column") << series(NoisySine, 2 * 740 - 1) << true << false;
+    QTest::newRow("empty") << QList<QPointF>() << true << false;
 }
 
-void tst_PlotSeries::seriesIsPassedThroughWhole()
+// Each run of x that never falls is reduced on its own, and a NaN, of x or y, breaks the
+// line as it does in the whole series: the pictures match, and every NaN point is kept.
+void tst_PlotSeries::runsAndGapsDrawAsTheWholeSeries()
 {
     QFETCH(QList<QPointF>, data);
     QFETCH(bool, monotonic);
-    const auto w = plot(QRectF(0, -60, 100, 120));
+    QFETCH(bool, reduced);
+    const QRectF limits(0, -60, 100, 120);
+    const auto whole = plot(limits);
+    auto *object = new VelPlotObject(Qt::white, VelPlotObject::Lines);
+    object->setLinePen(LinePen);
+    for (const QPointF &p : data)
+        object->addPoint(p);
+    whole->addPlotObject(object);
+    const auto w = plot(limits);
     VelPlotSeries s;
     std::vector<double> xs, ys;
     for (const QPointF &p : data) {
@@ -294,21 +334,31 @@ void tst_PlotSeries::seriesIsPassedThroughWhole()
         ys.push_back(p.y());
     }
     s.setData(xs.data(), ys.data(), qsizetype(xs.size()));
+    s.plotObject()->setLinePen(LinePen);
     s.attach(w.get());
-    render(*w);
+    QVERIFY(differingPixels(render(*w), render(*whole)) <= 1e-4 * 740 * 540);
     QCOMPARE(w->pixRect().width(), 740);
 
     QCOMPARE(s.isMonotonic(), monotonic);
-    QVERIFY(!s.isReduced());
+    QCOMPARE(s.isReduced(), reduced);
     QCOMPARE(s.size(), data.size());
+    // Of NaN that follow one another, one breaks the line as well as all.
+    const auto breaks = [](const auto &points, const auto &positionOf) {
+        qsizetype n = 0;
+        bool before = false;
+        for (const auto &p : points) {
+            const QPointF q = positionOf(p);
+            const bool gap = std::isnan(q.x()) || std::isnan(q.y());
+            n += gap && !before ? 1 : 0;
+            before = gap;
+        }
+        return n;
+    };
     const QList<VelPlotPoint *> points = s.plotObject()->points();
-    QCOMPARE(points.size(), data.size());
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const QPointF p = points.at(i)->position();
-        const QPointF q = data.at(i);
-        QVERIFY((p.x() == q.x() || (std::isnan(p.x()) && std::isnan(q.x())))
-                && (p.y() == q.y() || (std::isnan(p.y()) && std::isnan(q.y()))));
-    }
+    QCOMPARE(breaks(points, [](const VelPlotPoint *p) { return p->position(); }),
+             breaks(data, [](const QPointF &p) { return p; }));
+    if (!reduced)
+        QCOMPARE(points.size(), data.size());
 }
 
 // A point moved by hand stays where it is until the view changes; then the series puts it
@@ -348,6 +398,85 @@ void tst_PlotSeries::refilledOnlyWhenTheViewChanges()
     moveFirst();
     s.appendData(nullptr, nullptr, 0);
     QVERIFY(refilled()); // new data
+}
+
+void tst_PlotSeries::capacityAndWindowKeepTheNewestPoints_data()
+{
+    QTest::addColumn<qsizetype>("capacity");
+    QTest::addColumn<double>("window");
+    QTest::addColumn<qsizetype>("kept");
+
+    // 10,000 points, x from 0 by 0.01.
+    QTest::newRow("neither keeps every point") << qsizetype(0) << 0.0 << qsizetype(10000);
+    QTest::newRow("a capacity of 1000") << qsizetype(1000) << 0.0 << qsizetype(1000);
+    QTest::newRow("a window of 2.5 in x") << qsizetype(0) << 2.5 << qsizetype(251);
+    QTest::newRow("both: the tighter keeps") << qsizetype(100) << 2.5 << qsizetype(100);
+    QTest::newRow("a window that is no number") << qsizetype(0) << NaN << qsizetype(10000);
+}
+
+void tst_PlotSeries::capacityAndWindowKeepTheNewestPoints()
+{
+    QFETCH(qsizetype, capacity);
+    QFETCH(double, window);
+    QFETCH(qsizetype, kept);
+    VelPlotSeries s;
+    s.setCapacity(capacity);
+    s.setWindow(window);
+    for (int block = 0; block < 100; ++block) {
+        double xs[100], ys[100];
+        for (int k = 0; k < 100; ++k) {
+            xs[k] = (block * 100 + k) / 100.0;
+            ys[k] = std::sin(xs[k]);
+        }
+        s.appendData(xs, ys, 100);
+    }
+    QCOMPARE(s.size(), kept);
+    QCOMPARE(s.at(kept - 1), QPointF(99.99, std::sin(99.99)));
+    QCOMPARE(s.at(0).x(), (10000 - kept) / 100.0);
+
+    // Set afterwards, a capacity drops what is beyond it at once.
+    s.setCapacity(10);
+    QCOMPARE(s.size(), std::min<qsizetype>(kept, 10));
+    QCOMPARE(s.at(s.size() - 1).x(), 99.99);
+}
+
+// A live plot of a window of 10 s at 1 kHz, fed in blocks, following the newest point:
+// at every step it draws as a series made afresh from the points it holds.
+void tst_PlotSeries::streamedSeriesDrawsAsAFreshOne()
+{
+    const auto live = plot(QRectF(0, -60, 10, 120));
+    VelPlotSeries s;
+    s.plotObject()->setLinePen(LinePen);
+    s.setWindow(10.0);
+    s.setFollowingNewest(true);
+    s.attach(live.get());
+    std::mt19937 random(3);
+    std::normal_distribution<double> noise(0.0, 5.0);
+    qint64 n = 0;
+    for (int block = 1; block <= 1500; ++block) {
+        double xs[16], ys[16];
+        for (int k = 0; k < 16; ++k, ++n) {
+            xs[k] = n / 1000.0;
+            ys[k] = 40.0 * std::sin(xs[k]) + noise(random);
+        }
+        s.appendData(xs, ys, 16);
+        if (block % 250 != 0)
+            continue;
+        QCOMPARE(live->dataRect().right(), xs[15]);
+        QCOMPARE(live->dataRect().width(), 10.0);
+        QVERIFY(s.size() <= 10001);
+        const QImage drawn = render(*live);
+
+        const auto fresh = plot(live->dataRect());
+        VelPlotSeries f;
+        QList<QPointF> held;
+        for (qsizetype i = 0; i < s.size(); ++i)
+            held.append(s.at(i));
+        f.setData(held);
+        f.plotObject()->setLinePen(LinePen);
+        f.attach(fresh.get());
+        QCOMPARE(differingPixels(drawn, render(*fresh)), 0);
+    }
 }
 
 void tst_PlotSeries::lifetimes_data()
