@@ -1,5 +1,6 @@
 #include "floortable.h"
 #include "memoryperpoint.h"
+#include "seriesmeasurements.h"
 #include "nonpaintbenchmarks.h"
 #include "paintcases.h"
 
@@ -145,8 +146,11 @@ int main(int argc, char *argv[])
         if (listing) {
             for (const std::string &name : selectedMemoryMeasurements(filter, memoryPoints))
                 std::printf("%s\n", name.c_str());
+            for (const std::string &name : selectedSeriesMeasurements(filter))
+                std::printf("%s\n", name.c_str());
         } else {
             measureMemoryPerPoint(filter, memoryPoints);
+            measureSeries(filter);
         }
         benchmark::Shutdown();
         if (anyFloorMismatch()) {

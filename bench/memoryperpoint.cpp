@@ -1,6 +1,7 @@
 #include "memoryperpoint.h"
 
 #include "plotscene.h"
+#include "selection.h"
 #include "testdata.h"
 
 #include <VelPlotObject.h>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
-#include <regex>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VELPLOT_BENCH_GLIBC_HEAP 0
@@ -98,22 +98,10 @@ void measure(const MemoryCase &c, int points)
 
 std::vector<std::string> selectedMemoryMeasurements(const std::string &filter, int points)
 {
-    // As Google Benchmark reads its filter: "all" or nothing for everything, a leading
-    // '-' for what the rest does not match.
-    std::string spec = filter.empty() || filter == "all" ? "." : filter;
-    const bool negative = spec.front() == '-';
-    if (negative)
-        spec.erase(0, 1);
-    std::regex expression;
-    try {
-        expression = std::regex(spec, std::regex::extended);
-    } catch (const std::regex_error &) {
-        return {}; // Google Benchmark has said so already
-    }
     std::vector<std::string> names;
     for (const MemoryCase &c : Cases) {
         const std::string name = nameOf(c, points);
-        if (std::regex_search(name, expression) != negative)
+        if (isSelected(filter, name))
             names.push_back(name);
     }
     return names;

@@ -31,7 +31,7 @@ private:
     qsizetype firstAtLeast(qsizetype a, qsizetype b, double c) const;
     qsizetype endOfColumn(qsizetype start, qsizetype end) const;
     void reduceColumn(qsizetype a, qsizetype b);
-    void keepExtremes(qsizetype a, qsizetype b);
+    void keepExtremes(qsizetype a, qsizetype b, const SeriesStore::Extremes &e);
 
     const SeriesStore &store;
     const DeviceColumns &columns;
@@ -50,27 +50,44 @@ qsizetype Reducer::firstAtLeast(qsizetype a, qsizetype b, double c) const
     return a;
 }
 
-// The end of the column that starts at start, by doubling steps and then halving them: a
-// column holds many points, most often.
+// The end of the column that starts at start: the block in which the next column starts,
+// found by doubling steps and then halving them over the blocks' first x, which lie close
+// together, then the point within that block. A column holds many points, most often, and
+// their x would lie far apart in memory.
 qsizetype Reducer::endOfColumn(qsizetype start, qsizetype end) const
 {
     const double c = column(start);
-    qsizetype inside = start; // the last point known to be in the column
+    const auto blockStart = [](qsizetype b) { return b << SeriesStore::BlockBits; };
+    const auto inColumn = [&](qsizetype b) { // whether block b starts before end, in the column
+        return blockStart(b) < end && columns.of(store.blockX(b)) == c;
+    };
+    const qsizetype first = (start >> SeriesStore::BlockBits) + 1; // the next block
+    qsizetype inside = first - 1; // the last block known to start in the column, or before start
     qsizetype step = 1;
-    while (inside + step < end && column(inside + step) == c) {
+    while (inColumn(inside + step)) {
         inside += step;
         step *= 2;
     }
     for (step /= 2; step > 0; step /= 2) {
-        if (inside + step < end && column(inside + step) == c)
+        if (inColumn(inside + step))
             inside += step;
     }
-    return inside + 1;
+    // The column ends within block inside, after start: the first point from there whose
+    // column differs, or end.
+    qsizetype a = std::max(start + 1, blockStart(inside));
+    qsizetype b = std::min(end, blockStart(inside + 1));
+    while (a < b) {
+        const qsizetype middle = a + (b - a) / 2;
+        if (column(middle) == c)
+            a = middle + 1;
+        else
+            b = middle;
+    }
+    return a;
 }
 
-void Reducer::keepExtremes(qsizetype a, qsizetype b)
+void Reducer::keepExtremes(qsizetype a, qsizetype b, const SeriesStore::Extremes &e)
 {
-    const SeriesStore::Extremes e = store.extremes(a, b);
     keep(a);
     keep(std::min(e.lowest, e.highest));
     keep(std::max(e.lowest, e.highest));
@@ -81,10 +98,13 @@ void Reducer::keepExtremes(qsizetype a, qsizetype b)
 // follow one another the first breaks it alone.
 void Reducer::reduceColumn(qsizetype a, qsizetype b)
 {
+    const SeriesStore::Extremes whole = store.extremes(a, b);
+    if (!whole.hasNaN)
+        return keepExtremes(a, b, whole);
     while (a < b) {
         const qsizetype gap = store.nextNaNY(a, b);
         if (gap > a)
-            keepExtremes(a, gap);
+            keepExtremes(a, gap, store.extremes(a, gap));
         if (gap == b)
             break;
         keep(gap);

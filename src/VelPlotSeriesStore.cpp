@@ -5,23 +5,26 @@
 
 namespace VelPlotInternal {
 
-void SeriesStore::include(Summary &s, const double *ys, int base, int offset)
+void SeriesStore::include(Summary &s, double v, int offset)
 {
-    const double v = ys[offset];
     if (std::isnan(v)) {
         s.hasNaN = true;
         return;
     }
-    const auto at = quint16(offset - base);
+    const auto at = quint16(offset);
     if (!s.any) {
-        s = { at, at, true, s.hasNaN };
+        s = { v, v, at, at, true, s.hasNaN };
         return;
     }
     // Strictly: of equal values, the first stays.
-    if (v < ys[base + s.lowest])
-        s.lowest = at;
-    if (v > ys[base + s.highest])
-        s.highest = at;
+    if (v < s.low) {
+        s.low = v;
+        s.lowAt = at;
+    }
+    if (v > s.high) {
+        s.high = v;
+        s.highAt = at;
+    }
 }
 
 void SeriesStore::append(const double *xs, const double *ys, qsizetype count)
@@ -41,13 +44,20 @@ void SeriesStore::append(const double *xs, const double *ys, qsizetype count)
             runStarts.push_back(i);
         c.x[offset] = x;
         c.y[offset] = ys[k];
-        const int block = offset / int(BlockSize);
-        if (offset % BlockSize == 0)
+        const int block = offset >> BlockBits;
+        const int group = offset >> GroupBits;
+        if (offset % BlockSize == 0) {
             c.blocks[block] = Summary();
+            c.blockX[block] = x;
+        }
+        if (offset % GroupSize == 0)
+            c.groups[group] = Summary();
         if (offset == 0)
             c.whole = Summary();
-        include(c.blocks[block], c.y, block * int(BlockSize), offset);
-        include(c.whole, c.y, 0, offset);
+        const double v = ys[k];
+        include(c.blocks[block], v, offset & int(BlockSize - 1));
+        include(c.groups[group], v, offset & int(GroupSize - 1));
+        include(c.whole, v, offset);
         nanYs += std::isnan(ys[k]) ? 1 : 0;
         ++endIndex;
     }
@@ -91,21 +101,25 @@ qsizetype SeriesStore::runEnd(qsizetype i) const
     return next == runStarts.end() ? endIndex : *next;
 }
 
-void SeriesStore::consider(const Summary &s, qsizetype base, Search &e) const
+void SeriesStore::consider(const Summary &s, qsizetype start, Search &e)
 {
+    e.hasNaN |= s.hasNaN;
     if (!s.any)
         return;
-    const Chunk &c = chunkOf(base);
-    const qsizetype start = base & ~(ChunkSize - 1);
-    take(e, base + s.lowest, c.y[base + s.lowest - start]);
-    if (s.highest != s.lowest)
-        take(e, base + s.highest, c.y[base + s.highest - start]);
+    if (s.lowAt <= s.highAt) {
+        take(e, start + s.lowAt, s.low);
+        take(e, start + s.highAt, s.high);
+    } else {
+        take(e, start + s.highAt, s.high);
+        take(e, start + s.lowAt, s.low);
+    }
 }
 
 void SeriesStore::take(Search &e, qsizetype i, double v)
 {
     if (e.lowest < 0) {
-        e = { i, i, v, v };
+        e.lowest = e.highest = i;
+        e.low = e.high = v;
         return;
     }
     // Strictly: of equal values the first, met first, stays.
@@ -125,9 +139,30 @@ void SeriesStore::scan(qsizetype a, qsizetype b, Search &e) const
     const qsizetype start = a & ~(ChunkSize - 1);
     for (qsizetype i = a; i < b; ++i) {
         const double v = c.y[i - start];
-        if (!std::isnan(v))
+        if (std::isnan(v))
+            e.hasNaN = true;
+        else
             take(e, i, v);
     }
+}
+
+const SeriesStore::Summary *SeriesStore::summaryAt(qsizetype i, qsizetype b, qsizetype &size) const
+{
+    const Chunk &c = chunkOf(i);
+    const qsizetype offset = i & (ChunkSize - 1);
+    if (offset == 0 && i + ChunkSize <= b) {
+        size = ChunkSize;
+        return &c.whole;
+    }
+    if ((offset & (GroupSize - 1)) == 0 && i + GroupSize <= b) {
+        size = GroupSize;
+        return &c.groups[offset >> GroupBits];
+    }
+    if ((offset & (BlockSize - 1)) == 0 && i + BlockSize <= b) {
+        size = BlockSize;
+        return &c.blocks[offset >> BlockBits];
+    }
+    return nullptr;
 }
 
 SeriesStore::Extremes SeriesStore::extremes(qsizetype a, qsizetype b) const
@@ -135,12 +170,10 @@ SeriesStore::Extremes SeriesStore::extremes(qsizetype a, qsizetype b) const
     Search e;
     qsizetype i = a;
     while (i < b) {
-        if ((i & (ChunkSize - 1)) == 0 && i + ChunkSize <= b) {
-            consider(chunkOf(i).whole, i, e);
-            i += ChunkSize;
-        } else if ((i & (BlockSize - 1)) == 0 && i + BlockSize <= b) {
-            consider(chunkOf(i).blocks[(i & (ChunkSize - 1)) / BlockSize], i, e);
-            i += BlockSize;
+        qsizetype size = 0;
+        if (const Summary *s = summaryAt(i, b, size)) {
+            consider(*s, i, e);
+            i += size;
         } else {
             const qsizetype j = std::min(b, (i | (BlockSize - 1)) + 1);
             scan(i, j, e);
@@ -148,23 +181,21 @@ SeriesStore::Extremes SeriesStore::extremes(qsizetype a, qsizetype b) const
         }
     }
     if (e.lowest < 0)
-        return { b, b };
-    return { e.lowest, e.highest };
+        return { b, b, e.hasNaN };
+    return { e.lowest, e.highest, e.hasNaN };
 }
 
 qsizetype SeriesStore::nextNaNY(qsizetype a, qsizetype b) const
 {
     qsizetype i = a;
     while (i < b) {
-        const Chunk &c = chunkOf(i);
-        if ((i & (ChunkSize - 1)) == 0 && i + ChunkSize <= b && !c.whole.hasNaN) {
-            i += ChunkSize;
-        } else if ((i & (BlockSize - 1)) == 0 && i + BlockSize <= b
-                   && !c.blocks[(i & (ChunkSize - 1)) / BlockSize].hasNaN) {
-            i += BlockSize;
+        qsizetype size = 0;
+        const Summary *s = summaryAt(i, b, size);
+        if (s && !s->hasNaN) {
+            i += size;
+        } else if (std::isnan(y(i))) {
+            return i;
         } else {
-            if (std::isnan(y(i)))
-                return i;
             ++i;
         }
     }

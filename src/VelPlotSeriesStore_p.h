@@ -1,10 +1,10 @@
 #pragma once
 
 // A series' points, x and y apart, in chunks: appending never moves the points there are,
-// and the oldest go a chunk at a time. For every block of points, and for every chunk, it
-// keeps where the first lowest and the first highest y are (NaN left out) and whether a NaN
-// y is among them, so that the extremes of many points cost a look per block or chunk. It
-// also keeps where the series' runs start: stretches whose x is a number and never falls.
+// and the oldest go a chunk at a time. For every block of 64 points, group of 512 and chunk
+// of 4096 it keeps the first lowest and the first highest y (NaN left out) and whether a NaN
+// y is among them, so that the extremes of many points cost a few looks. It also keeps
+// where the series' runs start: stretches whose x is a number and never falls.
 //
 // Indices are absolute, counted from the first point ever stored, so that dropping the
 // oldest points leaves the others' indices as they are.
@@ -22,14 +22,19 @@ class SeriesStore
 {
 public:
     static constexpr int BlockBits = 6;
+    static constexpr int GroupBits = 9;
     static constexpr int ChunkBits = 12;
     static constexpr qsizetype BlockSize = qsizetype(1) << BlockBits;
+    static constexpr qsizetype GroupSize = qsizetype(1) << GroupBits;
     static constexpr qsizetype ChunkSize = qsizetype(1) << ChunkBits;
 
     qsizetype first() const { return firstIndex; }
     qsizetype end() const { return endIndex; }
     qsizetype size() const { return endIndex - firstIndex; }
     double x(qsizetype i) const { return chunkOf(i).x[i & (ChunkSize - 1)]; }
+    // The x of the first point of block b, the block of index b * BlockSize: kept apart, so
+    // that a search over blocks touches little memory.
+    double blockX(qsizetype b) const { return chunkOf(b << BlockBits).blockX[b & (ChunkSize / BlockSize - 1)]; }
     double y(qsizetype i) const { return chunkOf(i).y[i & (ChunkSize - 1)]; }
 
     void append(const double *xs, const double *ys, qsizetype count);
@@ -44,21 +49,25 @@ public:
     bool hasNaNY() const { return nanYs > 0; }
 
     // Where the first lowest and the first highest y from a up to before b are, NaN left
-    // out; both b when every y is NaN.
+    // out, both b when every y is NaN, and whether a NaN y is among them.
     struct Extremes
     {
         qsizetype lowest;
         qsizetype highest;
+        bool hasNaN;
     };
     Extremes extremes(qsizetype a, qsizetype b) const;
     // The first NaN y from a up to before b, or b.
     qsizetype nextNaNY(qsizetype a, qsizetype b) const;
 
 private:
+    // Of a block, a group or a chunk.
     struct Summary
     {
-        quint16 lowest = 0; // offsets of the first lowest and highest y, NaN left out
-        quint16 highest = 0;
+        double low = 0.0; // the first lowest and highest y, NaN left out
+        double high = 0.0;
+        quint16 lowAt = 0; // their offsets from the start
+        quint16 highAt = 0;
         bool any = false; // a y that is a number
         bool hasNaN = false;
     };
@@ -67,7 +76,9 @@ private:
         double x[ChunkSize];
         double y[ChunkSize];
         Summary blocks[ChunkSize / BlockSize];
+        Summary groups[ChunkSize / GroupSize];
         Summary whole;
+        double blockX[ChunkSize / BlockSize];
     };
 
     const Chunk &chunkOf(qsizetype i) const { return *chunks[size_t((i >> ChunkBits) - firstChunk)]; }
@@ -79,13 +90,16 @@ private:
         qsizetype highest = -1;
         double low = 0.0;
         double high = 0.0;
+        bool hasNaN = false;
     };
 
-    // Takes y at offset into summary s, whose range starts at offset base of the chunk.
-    static void include(Summary &s, const double *ys, int base, int offset);
+    // Takes v, at offset from the start of what s sums up.
+    static void include(Summary &s, double v, int offset);
     static void take(Search &e, qsizetype i, double v);
     void scan(qsizetype a, qsizetype b, Search &e) const;
-    void consider(const Summary &s, qsizetype base, Search &e) const;
+    static void consider(const Summary &s, qsizetype start, Search &e);
+    // The summary of the block, group or chunk that starts at i and ends by b, if any.
+    const Summary *summaryAt(qsizetype i, qsizetype b, qsizetype &size) const;
 
     std::deque<std::unique_ptr<Chunk>> chunks;
     qsizetype firstChunk = 0; // absolute number of chunks.front()

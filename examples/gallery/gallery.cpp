@@ -338,12 +338,12 @@ VelPlotWidget *customColoursPlot()
 
 // A day of a sensor sampled a million times: the series hands the widget only the first,
 // last, lowest and highest sample of each pixel column, which draw the same line.
-VelPlotWidget *millionPointsPlot()
+VelPlotWidget *millionPointsPlot(double left, double right)
 {
     auto *plot = new VelPlotWidget;
     applyTheme(plot, NavyTheme);
     plot->setShowGrid(true);
-    plot->setLimits(0.0, 24.0, -4.0, 4.0);
+    plot->setLimits(left, right, -4.0, 4.0);
     plot->axis(VelPlotWidget::BottomAxis)->setLabel(QStringLiteral("Hour"));
 
     constexpr int Samples = 1000000;
@@ -422,10 +422,15 @@ std::unique_ptr<QWidget> createGallery()
                         i % Columns);
         ++i;
     }
-    // Wide, as a long recording is.
+    // Wide, as a long recording is, and beside it a few minutes of it, where each pixel
+    // column holds a handful of points and only those in view are handed over.
+    const int row = (i + Columns - 1) / Columns;
     grid->addWidget(captioned(QStringLiteral("A million points, reduced per pixel column"),
-                              millionPointsPlot()),
-                    (i + Columns - 1) / Columns, 0, 1, Columns);
+                              millionPointsPlot(0.0, 24.0)),
+                    row, 0, 1, Columns - 1);
+    grid->addWidget(captioned(QStringLiteral("The same, zoomed in on a burst: 3.6 minutes"),
+                              millionPointsPlot(2.31, 2.37)),
+                    row, Columns - 1);
     for (int c = 0; c < Columns; ++c)
         grid->setColumnStretch(c, 1);
     for (int r = 0; r < grid->rowCount(); ++r)
