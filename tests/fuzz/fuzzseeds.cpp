@@ -230,6 +230,23 @@ void maskAndLabels(W &w)
     w.real(3.5).real(-2).byte(1).byte(0);
 }
 
+// A live plot: a series of a capacity and a window, its limits following the newest point,
+// fed twice.
+void liveSeries(W &w)
+{
+    resize(w, 300, 200);
+    limits(w, 0, 10, -3, 3);
+    w.op(Op::Series).byte(0).byte(0); // a new series of its own
+    w.byte(1).raw(uint16_t(11999)).real(0.0).real(0.001).real(1.5).byte(96).byte(1);
+    w.op(Op::Series).byte(2).byte(1); // attached
+    render(w);
+    w.op(Op::Series).byte(1); // more data, live
+    w.byte(1).raw(uint16_t(3999)).real(12.0).real(0.001).real(2.0).byte(40).byte(3);
+    w.integer(5000).real(2.0).byte(1);
+    render(w);
+    w.op(Op::Series).byte(5).integer(3);
+}
+
 void renderAs(W &w, uint8_t format)
 {
     w.op(Op::Render).raw(uint16_t(0)).raw(uint16_t(0)).byte(1).byte(format).byte(0);
@@ -296,6 +313,7 @@ void writeSeeds(const QString &folder)
         { "series", series },
         { "every-point-style", everyPointStyle },
         { "gradient-pens-of-no-finite-shape", gradientPens },
+        { "live-series", liveSeries },
         { "gradient-brushes-of-no-finite-shape", gradientBrushes },
         { "mask-and-labels", maskAndLabels },
         { "meta-object", metaObject },

@@ -112,7 +112,16 @@ void Session::setSeriesData()
             y.push_back(amplitude * std::sin(i * 0.01) + (i % spikes == 0 ? amplitude : 0.0));
         }
     }
-    switch (in.byte() % 3) {
+    switch (in.byte() % 4) {
+    case 3: // a live series: a capacity or a window, perhaps followed by the limits
+        series->setCapacity(in.integer());
+        series->setWindow(in.real());
+        series->setFollowingNewest(in.flag());
+        FUZZ_CHECK(series->capacity() >= 0 && series->window() >= 0.0);
+        FUZZ_CHECK(series->capacity() == 0 || series->size() <= series->capacity());
+        series->appendData(x.data(), y.data(), qsizetype(x.size()));
+        FUZZ_CHECK(series->capacity() == 0 || series->size() <= series->capacity());
+        break;
     case 0: {
         QList<QPointF> points;
         for (size_t i = 0; i < x.size(); ++i)
