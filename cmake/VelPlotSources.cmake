@@ -13,6 +13,8 @@ set(VELPLOT_SOURCES
     VelPlotDataSetMarks_p.h
     VelPlotDataSetPainter.cpp
     VelPlotDataSetPainter_p.h
+    VelPlotFit.cpp
+    VelPlotFit_p.h
     VelPlotHitTester.cpp
     VelPlotHitTester_p.h
     VelPlotLabelPlacer.cpp

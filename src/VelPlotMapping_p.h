@@ -119,6 +119,11 @@ public:
     double mapX(double x) const { return toSingle((x - x0) * pixelsWide / width + left); }
     double mapY(double y) const { return toSingle((yTop - y) * pixelsHigh / height + top); }
     QPointF map(const QPointF &p) const { return map(p.x(), p.y()); }
+    // The data point at plot-area position p: the inverse of map(), in double precision.
+    QPointF unmap(const QPointF &p) const
+    {
+        return QPointF(x0 + (p.x() - left) * width / pixelsWide, yTop - (p.y() - top) * height / pixelsHigh);
+    }
     double dataLeft() const { return x0; }
     double dataWidth() const { return width; }
 

@@ -21,6 +21,7 @@ protected:
     ~DataSetObserver() = default;
 };
 
+struct DataBounds;
 struct PaintContext;
 
 // Fills a data set's points for the painter about to draw it, as a series does with what
@@ -29,6 +30,8 @@ class DataSetSource
 {
 public:
     virtual void prepare(const PaintContext &context) = 0;
+    // Adds the finite data the points are taken from, which may be far more than they are.
+    virtual void addBounds(DataBounds &bounds) const = 0;
 
 protected:
     ~DataSetSource() = default;

@@ -1,5 +1,6 @@
 #include "VelPlotSeries.h"
 
+#include "VelPlotFit_p.h"
 #include "VelPlotObject.h"
 #include "VelPlotObject_p.h"
 #include "VelPlotPaintContext_p.h"
@@ -87,6 +88,10 @@ public:
     void dataSetChanging(const VelPlotObject::Private &) override { }
     void dataSetDeleting(const VelPlotObject::Private &set) override;
     void prepare(const PaintContext &context) override;
+    void addBounds(DataBounds &bounds) const override
+    {
+        store.finiteBounds(bounds.left, bounds.right, bounds.bottom, bounds.top);
+    }
     VelPlotWidget *attachedWidget() const;
     void dataChanged();
     void fill(const std::vector<qsizetype> &indices);

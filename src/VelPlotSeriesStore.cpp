@@ -202,4 +202,44 @@ qsizetype SeriesStore::nextNaNY(qsizetype a, qsizetype b) const
     return b;
 }
 
+void SeriesStore::finiteBounds(double &left, double &right, double &bottom, double &top) const
+{
+    const auto take = [](double v, double &low, double &high) {
+        if (std::isfinite(v)) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    };
+    // Within a run x never falls: its first and last finite x bound it.
+    for (size_t r = 0; r < runStarts.size(); ++r) {
+        const qsizetype start = std::max(runStarts[r], firstIndex);
+        const qsizetype end = r + 1 < runStarts.size() ? runStarts[r + 1] : endIndex;
+        qsizetype i = start;
+        while (i < end && !std::isfinite(x(i)))
+            ++i;
+        qsizetype j = end - 1;
+        while (j > i && !std::isfinite(x(j)))
+            --j;
+        if (i < end) {
+            take(x(i), left, right);
+            take(x(j), left, right);
+        }
+    }
+    // A chunk's extremes serve where they are finite and it holds no dropped point.
+    for (qsizetype i = firstIndex; i < endIndex;) {
+        const Chunk &c = chunkOf(i);
+        const qsizetype start = i & ~(ChunkSize - 1);
+        const qsizetype end = std::min(endIndex, start + ChunkSize);
+        if (i == start && end == start + ChunkSize && c.whole.any && std::isfinite(c.whole.low)
+            && std::isfinite(c.whole.high)) {
+            take(c.whole.low, bottom, top);
+            take(c.whole.high, bottom, top);
+        } else {
+            for (qsizetype k = i; k < end; ++k)
+                take(c.y[k - start], bottom, top);
+        }
+        i = end;
+    }
+}
+
 } // namespace VelPlotInternal

@@ -59,6 +59,8 @@ public:
     Extremes extremes(qsizetype a, qsizetype b) const;
     // The first NaN y from a up to before b, or b.
     qsizetype nextNaNY(qsizetype a, qsizetype b) const;
+    // The smallest and largest finite x and y, each pair left as it is where there is none.
+    void finiteBounds(double &left, double &right, double &bottom, double &top) const;
 
 private:
     // Of a block, a group or a chunk.

@@ -5,6 +5,7 @@
 #include "VelPlotAxis.h"
 #include "VelPlotAxisLayout_p.h"
 #include "VelPlotDataSetPainter_p.h"
+#include "VelPlotFit_p.h"
 #include "VelPlotObject.h"
 #include "VelPlotObject_p.h"
 #include "VelPlotPoint.h"
@@ -406,6 +407,47 @@ QRect VelPlotWidget::pixRect() const
 QPointF VelPlotWidget::mapToWidget(const QPointF &p) const
 {
     return Mapping(d->dataRect, d->pixRect).map(p);
+}
+
+QPointF VelPlotWidget::mapFromWidget(const QPointF &p) const
+{
+    return Mapping(d->dataRect, d->pixRect).unmap(p);
+}
+
+QPointF VelPlotWidget::mapFromWidgetToSecondary(const QPointF &p) const
+{
+    const QRectF &s = d->secondaryDataRect;
+    return Mapping(s.isNull() ? d->dataRect : s, d->pixRect).unmap(p);
+}
+
+QPointF VelPlotWidget::plotAreaPosition(const QPointF &widgetPosition) const
+{
+    const QRect contents = contentsRect();
+    return QPointF(widgetPosition.x() - leftPadding() - contents.left(),
+                   widgetPosition.y() - topPadding() - contents.top());
+}
+
+void VelPlotWidget::fitToData(double margin)
+{
+    fitToData(d->plotObjects, margin);
+}
+
+void VelPlotWidget::fitToData(const QList<VelPlotObject *> &objects, double margin)
+{
+    DataBounds bounds;
+    for (const VelPlotObject *object : objects) {
+        if (object)
+            addDataBounds(*object, bounds);
+    }
+    if (!bounds.hasX() && !bounds.hasY())
+        return;
+    const QRectF before = d->dataRect;
+    const QRectF limits = fittedLimits(bounds, margin, before);
+    setLimits(limits.left(), limits.right(), limits.top(), limits.bottom());
+    if (!d->secondaryDataRect.isNull()) {
+        const QRectF s = followed(before, d->dataRect, d->secondaryDataRect);
+        setSecondaryLimits(s.left(), s.right(), s.top(), s.bottom());
+    }
 }
 
 QList<VelPlotPoint *> VelPlotWidget::pointsUnderPoint(const QPoint &p) const

@@ -138,6 +138,26 @@ public:
     /// Returns the position of data point \a p in plot-area pixels, each coordinate
     /// rounded to single precision.
     QPointF mapToWidget(const QPointF &p) const;
+    /// Returns the data point at \a p in plot-area pixels, by the primary limits: the
+    /// inverse of mapToWidget(), which maps it back into the same pixel.
+    QPointF mapFromWidget(const QPointF &p) const;
+    /// Returns the point at \a p in plot-area pixels by the secondary limits, which the
+    /// right and top axes show, or by the primary ones while none are set.
+    QPointF mapFromWidgetToSecondary(const QPointF &p) const;
+    /// Returns the plot-area position of \a widgetPosition, a position in the widget's own
+    /// coordinates such as a mouse event's: the frame and the paddings taken off, as for
+    /// tool tips, so that a widget pixel maps to the plot-area pixel it shows.
+    QPointF plotAreaPosition(const QPointF &widgetPosition) const;
+
+    /// Sets the limits to the finite data of every data set (a series' whole data, bars
+    /// to their edges and to 0), widened on each side by \a margin times the span, and moves
+    /// the secondary limits, when set, by the same relative change. A point exactly on the
+    /// upper x limit or on the lower y limit is not drawn (the plot area is half-open at
+    /// those edges), so the default margin keeps every point inside; data of one x or one y
+    /// get a span of 1 about it. Without finite data the limits stay.
+    void fitToData(double margin = 0.05);
+    /// Sets the limits to the finite data of \a objects, as fitToData() does.
+    void fitToData(const QList<VelPlotObject *> &objects, double margin = 0.05);
 
     /// Recreates the plot mask at the size of the plot area, cleared.
     void resetPlotMask();

@@ -2,7 +2,13 @@
 #include "widgetaction.h"
 
 #include <VelPlotAxis.h>
+#include <VelPlotObject.h>
+#include <VelPlotPoint.h>
+#include <VelPlotSeries.h>
 #include <VelPlotWidget.h>
+
+#include <cmath>
+#include <limits>
 
 #include <QtTest/QtTest>
 
@@ -20,6 +26,11 @@ private Q_SLOTS:
     void resizeRecomputesAreaAndMask();
     void mapToWidget_data();
     void mapToWidget();
+    void mapFromWidgetRoundTrips_data();
+    void mapFromWidgetRoundTrips();
+    void plotAreaPositionIsTheToolTipsPixel();
+    void fitToDataKeepsEveryPointVisible_data();
+    void fitToDataKeepsEveryPointVisible();
 };
 
 namespace {
@@ -214,6 +225,145 @@ void tst_PlotArea::mapToWidget()
     w.setSecondaryLimits(-1e6, 1e6, 5, 6);
     QCOMPARE(exactly(w.mapToWidget(data).x()), exactly(expected.x()));
     QCOMPARE(exactly(w.mapToWidget(data).y()), exactly(expected.y()));
+}
+
+
+void tst_PlotArea::mapFromWidgetRoundTrips_data()
+{
+    QTest::addColumn<QRectF>("limits");
+    QTest::addColumn<QRectF>("secondary");
+
+    QTest::newRow("unit limits") << QRectF(0, 0, 1, 1) << QRectF();
+    QTest::newRow("negative and wide") << QRectF(-1e6, -3, 2.5e6, 0.001) << QRectF(0, 0, 100, 50);
+    QTest::newRow("a tiny span far from 0") << QRectF(1e9, 7, 1e-3, 1e-5) << QRectF(-5, -5, 10, 10);
+    QTest::newRow("huge values") << QRectF(-1e300, -1e300, 1.5e300, 1e300) << QRectF(2, 3, 4, 5);
+}
+
+// Every pixel of the plot area maps to a data point that maps back into that pixel, by
+// the primary limits and, through the same relative position, the secondary ones.
+void tst_PlotArea::mapFromWidgetRoundTrips()
+{
+    QFETCH(QRectF, limits);
+    QFETCH(QRectF, secondary);
+    VelPlotWidget w;
+    w.resize(400, 300);
+    w.setLimits(limits.left(), limits.right(), limits.top(), limits.bottom());
+    if (!secondary.isNull())
+        w.setSecondaryLimits(secondary.left(), secondary.right(), secondary.top(), secondary.bottom());
+    w.setPixRect();
+    const QRectF s = secondary.isNull() ? w.dataRect() : w.secondaryDataRect();
+    for (int y = 0; y < w.pixRect().height(); y += 7) {
+        for (int x = 0; x < w.pixRect().width(); x += 5) {
+            const QPointF data = w.mapFromWidget(QPointF(x, y));
+            QCOMPARE(w.mapToWidget(data).toPoint(), QPoint(x, y));
+            const QPointF other = w.mapFromWidgetToSecondary(QPointF(x, y));
+            // The same place relative to the secondary limits as the pixel to the plot area.
+            QVERIFY(std::abs((other.x() - s.left()) / s.width() - double(x) / w.pixRect().width()) < 1e-9);
+            QVERIFY(std::abs((s.bottom() - other.y()) / s.height() - double(y) / w.pixRect().height()) < 1e-9);
+        }
+    }
+}
+
+// A widget position maps to the plot-area pixel that the tool tip takes it for: the pixel
+// where a point mapped there is drawn.
+void tst_PlotArea::plotAreaPositionIsTheToolTipsPixel()
+{
+    VelPlotWidget w;
+    w.setFrameStyle(QFrame::Box | QFrame::Plain);
+    w.setLineWidth(3);
+    w.setLeftPadding(17);
+    w.setTopPadding(9);
+    w.resize(200, 150);
+    w.setLimits(0, 10, 0, 10);
+    w.setPixRect();
+    auto *set = new VelPlotObject(Qt::white, VelPlotObject::Points, 0.5, VelPlotObject::Square);
+    set->addPoint(w.mapFromWidget(QPointF(30, 40)));
+    w.addPlotObject(set);
+    QImage image(w.size(), QImage::Format_ARGB32);
+    w.render(&image);
+    QCOMPARE(w.plotAreaPosition(QPointF(3 + 17 + 30, 3 + 9 + 40)), QPointF(30, 40));
+    QCOMPARE(image.pixel(3 + 17 + 30, 3 + 9 + 40), qRgb(255, 255, 255));
+}
+
+void tst_PlotArea::fitToDataKeepsEveryPointVisible_data()
+{
+    QTest::addColumn<WidgetAction>("fill");
+    QTest::addColumn<QRectF>("expected"); // null: only that every point shows
+
+    QTest::newRow("a line, with the margin") << WidgetAction([](VelPlotWidget &w) {
+        auto *set = new VelPlotObject(Qt::white, VelPlotObject::Lines | VelPlotObject::Points);
+        set->addPoint(-2, 10);
+        set->addPoint(8, 30);
+        w.addPlotObject(set);
+    }) << QRectF(QPointF(-2.5, 9), QPointF(8.5, 31));
+    QTest::newRow("bars reach their edges and 0") << WidgetAction([](VelPlotWidget &w) {
+        auto *set = new VelPlotObject(Qt::white, VelPlotObject::Bars);
+        set->addPoint(1, 5, QString(), 2);
+        set->addPoint(3, 7);
+        w.addPlotObject(set);
+    }) << QRectF(QPointF(-0.2, -0.35), QPointF(4.2, 7.35));
+    QTest::newRow("NaN and infinities are left out") << WidgetAction([](VelPlotWidget &w) {
+        auto *set = new VelPlotObject(Qt::white, VelPlotObject::Points);
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        set->addPoint(nan, 5);
+        set->addPoint(1, inf);
+        set->addPoint(0, 0);
+        set->addPoint(10, 20);
+        set->addPoint(-inf, nan);
+        w.addPlotObject(set);
+    }) << QRectF(QPointF(-0.5, -1), QPointF(10.5, 21));
+    QTest::newRow("one point gets a span of 1 about it") << WidgetAction([](VelPlotWidget &w) {
+        auto *set = new VelPlotObject(Qt::white, VelPlotObject::Points);
+        set->addPoint(4, -3);
+        w.addPlotObject(set);
+    }) << QRectF(QPointF(3.5, -3.5), QPointF(4.5, -2.5));
+    QTest::newRow("a series, by its whole data") << WidgetAction([](VelPlotWidget &w) {
+        auto *series = new VelPlotSeries(&w);
+        const double x[] = { 0, 1, 2, 3, 100 }, y[] = { 5, -7, 2, 9, 1 };
+        series->setData(x, y, 5);
+        series->attach(&w);
+        w.setLimits(1, 2, 0, 1); // only a part in view: the data set holds less
+        QImage image(w.size(), QImage::Format_ARGB32);
+        w.render(&image);
+    }) << QRectF(QPointF(-5, -7.8), QPointF(105, 9.8));
+    QTest::newRow("secondary limits follow") << WidgetAction([](VelPlotWidget &w) {
+        w.setLimits(0, 10, 0, 10);
+        w.setSecondaryLimits(0, 100, 0, 1000);
+        auto *set = new VelPlotObject(Qt::white, VelPlotObject::Points);
+        set->addPoint(0.5, 1);
+        set->addPoint(5.5, 6);
+        w.addPlotObject(set);
+    }) << QRectF(QPointF(0.25, 0.75), QPointF(5.75, 6.25));
+}
+
+void tst_PlotArea::fitToDataKeepsEveryPointVisible()
+{
+    QFETCH(WidgetAction, fill);
+    QFETCH(QRectF, expected);
+    VelPlotWidget w;
+    w.resize(400, 300);
+    fill(w);
+    const QRectF secondaryBefore = w.secondaryDataRect();
+    const QRectF before = w.dataRect();
+    w.fitToData();
+    w.setPixRect();
+    const QRectF got = w.dataRect();
+    QVERIFY2(std::abs(got.left() - expected.left()) < 1e-9 && std::abs(got.right() - expected.right()) < 1e-9
+                     && std::abs(got.top() - expected.top()) < 1e-9 && std::abs(got.bottom() - expected.bottom()) < 1e-9,
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(got.left()).arg(got.right()).arg(got.top()).arg(got.bottom())));
+    for (const VelPlotObject *object : w.plotObjects()) {
+        for (const VelPlotPoint *p : object->points()) {
+            if (std::isfinite(p->x()) && std::isfinite(p->y()))
+                QVERIFY(w.pixRect().contains(w.mapToWidget(p->position()).toPoint()));
+        }
+    }
+    if (!secondaryBefore.isNull()) {
+        const QRectF s = w.secondaryDataRect();
+        QCOMPARE(s.width() / secondaryBefore.width(), got.width() / before.width());
+        QCOMPARE((s.left() - secondaryBefore.left()) / secondaryBefore.width(),
+                 (got.left() - before.left()) / before.width());
+    }
 }
 
 QTEST_MAIN(tst_PlotArea)

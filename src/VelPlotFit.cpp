@@ -1,0 +1,84 @@
+#include "VelPlotFit_p.h"
+
+#include "VelPlotObject_p.h"
+#include "VelPlotPoint_p.h"
+#include "VelPlotShapes_p.h"
+
+#include <algorithm>
+
+namespace VelPlotInternal {
+
+void addDataBounds(const VelPlotObject &object, DataBounds &bounds)
+{
+    const VelPlotObject::Private *set = VelPlotObject::Private::get(&object);
+    if (set->source) {
+        set->source->addBounds(bounds);
+        return;
+    }
+    const QList<VelPlotPoint *> &points = set->points;
+    const bool bars = set->plotTypes & VelPlotObject::Bars;
+    BarWidths widths;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const VelPlotPoint::Private *p = VelPlotPoint::Private::get(points.at(i));
+        bounds.includeX(p->position.x());
+        bounds.includeY(p->position.y());
+        if (!bars)
+            continue;
+        const bool hasNext = i + 1 < points.size();
+        const double w = widths.next(p->barWidth, p->position.x(), hasNext,
+                                     hasNext ? VelPlotPoint::Private::get(points.at(i + 1))->position.x() : 0.0);
+        if (std::isfinite(p->position.y()) && std::isfinite(w)) {
+            bounds.includeX(p->position.x() - w / 2);
+            bounds.includeX(p->position.x() + w / 2);
+            bounds.includeY(0.0);
+        }
+    }
+}
+
+QRectF fittedLimits(const DataBounds &bounds, double margin, const QRectF &current)
+{
+    const auto widened = [margin](double low, double high, double &from, double &to) {
+        const double span = high - low;
+        if (!(span > 0.0) || !std::isfinite(span)) {
+            // One value, or a span beyond doubles: a span of 1 about the middle.
+            const double middle = low / 2 + high / 2;
+            from = middle - 0.5;
+            to = middle + 0.5;
+            return;
+        }
+        const double extra = std::isfinite(margin) && margin > 0.0 ? span * margin : 0.0;
+        from = low - extra;
+        to = high + extra;
+        if (!std::isfinite(from) || !std::isfinite(to)) {
+            from = low;
+            to = high;
+        }
+    };
+    double left = current.left(), right = current.right();
+    double bottom = current.top(), top = current.bottom();
+    if (bounds.hasX())
+        widened(bounds.left, bounds.right, left, right);
+    if (bounds.hasY())
+        widened(bounds.bottom, bounds.top, bottom, top);
+    return QRectF(QPointF(left, bottom), QPointF(right, top));
+}
+
+QRectF followed(const QRectF &before, const QRectF &after, const QRectF &secondary)
+{
+    const auto move = [](double from, double span, double newFrom, double newSpan, double s, double sSpan,
+                         double &to, double &toSpan) {
+        toSpan = sSpan * (newSpan / span);
+        to = s + (newFrom - from) / span * sSpan;
+        if (!std::isfinite(to) || !std::isfinite(toSpan)) {
+            // No relative change to follow (an empty or overflowing span): keep them.
+            to = s;
+            toSpan = sSpan;
+        }
+    };
+    double x, w, y, h;
+    move(before.x(), before.width(), after.x(), after.width(), secondary.x(), secondary.width(), x, w);
+    move(before.y(), before.height(), after.y(), after.height(), secondary.y(), secondary.height(), y, h);
+    return QRectF(x, y, w, h);
+}
+
+} // namespace VelPlotInternal
