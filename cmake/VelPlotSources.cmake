@@ -2,7 +2,9 @@
 # which compiles the same sources into itself.
 set(VELPLOT_PUBLIC_HEADERS
     VelPlotAxis.h
+    VelPlotNavigator.h
     VelPlotObject.h
+    VelPlotPicker.h
     VelPlotPoint.h
     VelPlotSeries.h
     VelPlotWidget.h)
@@ -17,14 +19,20 @@ set(VELPLOT_SOURCES
     VelPlotFit_p.h
     VelPlotHitTester.cpp
     VelPlotHitTester_p.h
+    VelPlotInteraction.cpp
+    VelPlotInteraction_p.h
     VelPlotLabelPlacer.cpp
     VelPlotLabelPlacer_p.h
     VelPlotMapping_p.h
     VelPlotMask.cpp
     VelPlotMask_p.h
+    VelPlotNavigation.cpp
+    VelPlotNavigation_p.h
+    VelPlotNavigator.cpp
     VelPlotObject.cpp
     VelPlotObject_p.h
     VelPlotPaintContext_p.h
+    VelPlotPicker.cpp
     VelPlotPoint.cpp
     VelPlotPoint_p.h
     VelPlotSeries.cpp

@@ -6,6 +6,7 @@
 #include "VelPlotAxisLayout_p.h"
 #include "VelPlotDataSetPainter_p.h"
 #include "VelPlotFit_p.h"
+#include "VelPlotInteraction_p.h"
 #include "VelPlotObject.h"
 #include "VelPlotObject_p.h"
 #include "VelPlotPoint.h"
@@ -158,6 +159,8 @@ VelPlotWidget::VelPlotWidget(QWidget *parent)
 
 VelPlotWidget::~VelPlotWidget()
 {
+    // Navigators and pickers stop using the widget before it is half gone.
+    delete Interaction::of(this, false);
     // Nothing will read the mask again: the data sets need not make their marks.
     d->mask.reset(QRect());
     d->dropPlotObjects();

@@ -1,0 +1,117 @@
+#include "VelPlotInteraction_p.h"
+
+#include "VelPlotWidget.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QPainter>
+
+#include <utility>
+
+namespace VelPlotInternal {
+
+Overlay::Overlay(QWidget *parent, const QList<InteractionHandler *> *handlers)
+    : QWidget(parent), handlers(handlers)
+{
+    // Only drawn onto: the plot shows through, and every event goes to the plot.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Overlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    for (InteractionHandler *handler : *handlers) {
+        if (handler->hasOverlay()) {
+            painter.save();
+            handler->paintOverlay(painter);
+            painter.restore();
+        }
+    }
+}
+
+Interaction::Interaction(VelPlotWidget *widget) : QObject(widget), widget(widget)
+{
+    widget->installEventFilter(this);
+}
+
+Interaction::~Interaction()
+{
+    // Deleted with the widget, as its child: the handlers outlive it.
+    const QList<InteractionHandler *> gone = std::exchange(handlers, {});
+    for (InteractionHandler *handler : gone)
+        handler->widgetDestroyed();
+}
+
+Interaction *Interaction::of(VelPlotWidget *widget, bool create)
+{
+    if (!widget)
+        return nullptr;
+    if (auto *found = widget->findChild<Interaction *>(QString(), Qt::FindDirectChildrenOnly))
+        return found;
+    return create ? new Interaction(widget) : nullptr;
+}
+
+void Interaction::add(InteractionHandler *handler, bool observer)
+{
+    if (handlers.contains(handler))
+        return;
+    if (observer)
+        handlers.insert(observers++, handler);
+    else
+        handlers.append(handler);
+}
+
+void Interaction::remove(InteractionHandler *handler)
+{
+    const qsizetype i = handlers.indexOf(handler);
+    if (i < 0)
+        return;
+    handlers.removeAt(i);
+    if (i < observers)
+        --observers;
+    updateOverlay(QRegion(widget->rect()));
+}
+
+void Interaction::updateOverlay(const QRegion &region)
+{
+    bool wanted = false;
+    for (const InteractionHandler *handler : handlers)
+        wanted = wanted || handler->hasOverlay();
+    if (!wanted) {
+        if (overlay && !overlay->isHidden())
+            overlay->hide();
+        return;
+    }
+    if (!overlay)
+        overlay = new Overlay(widget, &handlers);
+    if (overlay->isHidden()) {
+        overlay->setGeometry(widget->rect());
+        overlay->raise();
+        overlay->show();
+        return; // shown whole
+    }
+    overlay->update(region);
+}
+
+bool Interaction::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != widget)
+        return false;
+    if (event->type() == QEvent::Resize && overlay)
+        overlay->setGeometry(widget->rect());
+    // A handler may take itself out, or delete its navigator, while it handles the event.
+    const QList<InteractionHandler *> now = handlers;
+    const QPointer<Interaction> self(this);
+    for (qsizetype i = 0; i < now.size() && self; ++i) {
+        InteractionHandler *handler = now.at(i);
+        if (!handlers.contains(handler))
+            continue;
+        const bool observer = handlers.indexOf(handler) < observers;
+        if (handler->handleEvent(event) && !observer)
+            return true;
+    }
+    return false;
+}
+
+} // namespace VelPlotInternal

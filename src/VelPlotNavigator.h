@@ -1,0 +1,136 @@
+#pragma once
+
+#include "velplot_export.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+
+#include <memory>
+
+class VelPlotWidget;
+
+/// Zooms and pans a VelPlotWidget's limits with the mouse, the keyboard, touch pads and
+/// touch screens, each gesture switchable, and keeps a history of the limits to go back.
+///
+/// The wheel zooms about the cursor, in x and y together, only in x with Shift or over the
+/// bottom or top axis, only in y with Ctrl or over the left or right axis. The left button
+/// drags the picture; the right button, or Shift with the left, draws a rubber band to zoom
+/// into, and Escape cancels it. A pinch on a touch pad or a touch screen zooms about the
+/// fingers, and one finger drags. With the keyboard focus on the widget, + and - zoom about
+/// the centre, the arrow keys pan, Home goes back to the limits before the first gesture
+/// and Backspace undoes the last one. A double click fits the limits to the data.
+///
+/// Secondary limits, when set, follow every change by the same relative amount. No gesture
+/// takes the limits beyond what the mapping resolves, or beyond the bounds set here.
+class VELPLOT_EXPORT VelPlotNavigator : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Gesture {
+        WheelZoom = 0x01,
+        DragPan = 0x02,
+        RubberBandZoom = 0x04,
+        PinchZoom = 0x08,
+        KeyboardNavigation = 0x10,
+        DoubleClickFit = 0x20,
+        AllGestures = 0x3f
+    };
+    Q_DECLARE_FLAGS(Gestures, Gesture)
+    Q_FLAG(Gestures)
+
+    /// Constructs a navigator with every gesture on, attached to \a widget, if not null, as
+    /// a child of it.
+    explicit VelPlotNavigator(VelPlotWidget *widget = nullptr);
+    /// Detaches from the widget.
+    ~VelPlotNavigator() override;
+
+    /// Navigates \a widget's limits, leaving the widget navigated before; null detaches.
+    /// While attached, the widget takes the keyboard focus by click and tab if it took none,
+    /// and touch events if pinch zoom is on.
+    void attach(VelPlotWidget *widget);
+    /// Stops navigating, restoring the widget's focus policy and touch events.
+    void detach();
+    /// Returns the widget navigated, or null.
+    VelPlotWidget *widget() const;
+
+    /// Sets the gestures that are on; all by default.
+    void setGestures(Gestures gestures);
+    /// Returns the gestures that are on.
+    Gestures gestures() const;
+    /// Turns \a gesture on or off.
+    void setGestureEnabled(Gesture gesture, bool enabled);
+    /// Returns whether \a gesture is on.
+    bool isGestureEnabled(Gesture gesture) const;
+
+    /// Sets how much a wheel notch, a pixel delta of 120 or a + key zooms in: the spans are
+    /// divided by \a factor; 1.25 by default. A factor of 1 or less, or not finite, is ignored.
+    void setZoomFactor(double factor);
+    /// Returns the zoom factor of a wheel notch or a key press.
+    double zoomFactor() const;
+    /// Sets how far an arrow key pans, as a fraction of the span; 0.1 by default. A
+    /// fraction that is not above 0 or not finite is ignored.
+    void setPanStep(double fraction);
+    /// Returns the fraction of the span an arrow key pans.
+    double panStep() const;
+
+    /// Sets the smallest spans of the limits that zooming in reaches, in x by the width and
+    /// in y by the height of \a span; 0 in a direction leaves the smallest span the mapping
+    /// resolves, the default.
+    void setMinimumSpan(const QSizeF &span);
+    /// Returns the smallest spans set; 0 in a direction for none.
+    QSizeF minimumSpan() const;
+    /// Sets the largest spans of the limits that zooming out reaches; 0 in a direction for
+    /// no bound of its own, the default.
+    void setMaximumSpan(const QSizeF &span);
+    /// Returns the largest spans set; 0 in a direction for none.
+    QSizeF maximumSpan() const;
+    /// Sets data limits that no gesture leaves, in a direction of positive, finite extent;
+    /// a null rectangle, the default, sets none.
+    void setLimitBounds(const QRectF &bounds);
+    /// Returns the bounds of the limits; null for none.
+    QRectF limitBounds() const;
+
+    /// Returns the primary limits before each gesture that changed them, oldest first;
+    /// undo() goes back to the last. At most 1000 are kept.
+    QList<QRectF> history() const;
+    /// Returns the primary limits before the first gesture, to which home() goes; null
+    /// before any gesture.
+    QRectF homeLimits() const;
+
+public Q_SLOTS:
+    /// Zooms in by \a factor (below 1 zooms out) about \a plotAreaPosition, in plot-area
+    /// pixels, in the \a orientations given, as one gesture.
+    void zoom(double factor, const QPointF &plotAreaPosition,
+              Qt::Orientations orientations = Qt::Horizontal | Qt::Vertical);
+    /// Moves the picture by \a pixels, as a drag does, as one gesture.
+    void pan(const QPointF &pixels);
+    /// Zooms into \a plotAreaRect, in plot-area pixels, as the rubber band does.
+    void zoomToRect(const QRectF &plotAreaRect);
+    /// Fits the limits to the data of the widget's data sets, as a double click does.
+    void fitToData();
+    /// Goes back to the limits before the first gesture, as one gesture.
+    void home();
+    /// Goes back to the limits before the last gesture and drops it from the history.
+    void undo();
+    /// Forgets the history and the limits home() goes back to.
+    void clearHistory();
+
+Q_SIGNALS:
+    /// The navigator changed the limits: \a limits are the primary ones, \a secondaryLimits
+    /// the secondary ones, null when none are set.
+    void limitsChanged(const QRectF &limits, const QRectF &secondaryLimits);
+    /// A gesture that changed the limits ended: a drag, a rubber band or a pinch let go, a
+    /// wheel notch or scroll, a key, a double click, or one of the slots.
+    void gestureFinished();
+
+private:
+    Q_DISABLE_COPY(VelPlotNavigator)
+    class Private;
+    const std::unique_ptr<Private> d;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(VelPlotNavigator::Gestures)

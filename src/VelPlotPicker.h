@@ -1,0 +1,68 @@
+#pragma once
+
+#include "velplot_export.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointF>
+
+#include <memory>
+
+class VelPlotObject;
+class VelPlotWidget;
+
+/// Shows the data coordinates under the cursor of a VelPlotWidget, as a crosshair across
+/// the plot area and a readout beside the cursor, and tells which point the cursor is on
+/// or clicks: the first point within reach of the cursor's pixel, as the widget's tool tip
+/// picks it. Attach a VelPlotNavigator too, and a click that does not drag still picks.
+class VELPLOT_EXPORT VelPlotPicker : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Constructs a picker that shows the crosshair and the readout, attached to \a widget,
+    /// if not null, as a child of it.
+    explicit VelPlotPicker(VelPlotWidget *widget = nullptr);
+    /// Detaches from the widget.
+    ~VelPlotPicker() override;
+
+    /// Follows the cursor over \a widget, leaving the widget followed before; null detaches.
+    /// While attached, the widget tracks the mouse.
+    void attach(VelPlotWidget *widget);
+    /// Stops following, putting back the widget's mouse tracking.
+    void detach();
+    /// Returns the widget followed, or null.
+    VelPlotWidget *widget() const;
+
+    /// Sets whether lines cross the plot area at the cursor; true by default.
+    void setCrosshairShown(bool shown);
+    /// Returns whether the crosshair is shown.
+    bool isCrosshairShown() const;
+    /// Sets whether the data coordinates under the cursor are written beside it, in the
+    /// bottom and left axes' tick-label formats, to as many digits as a pixel resolves;
+    /// true by default.
+    void setReadoutShown(bool shown);
+    /// Returns whether the readout is shown.
+    bool isReadoutShown() const;
+
+    /// Returns whether the cursor is over the plot area.
+    bool isInside() const;
+    /// Returns the data point under the cursor by the primary limits, or (NaN, NaN) while
+    /// the cursor is not over the plot area.
+    QPointF position() const;
+    /// Returns the text of the readout for the cursor over the plot area.
+    QString readout() const;
+
+Q_SIGNALS:
+    /// The cursor moved over the plot area, to the data point \a position.
+    void moved(const QPointF &position);
+    /// The cursor came onto point \a index of data set \a object, or off every point, for
+    /// which \a object is null and \a index is -1.
+    void pointHovered(VelPlotObject *object, qsizetype index);
+    /// A left click, pressed and let go without a drag, was on point \a index of \a object.
+    void pointClicked(VelPlotObject *object, qsizetype index);
+
+private:
+    Q_DISABLE_COPY(VelPlotPicker)
+    class Private;
+    const std::unique_ptr<Private> d;
+};
