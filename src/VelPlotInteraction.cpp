@@ -60,6 +60,7 @@ void Interaction::add(InteractionHandler *handler, bool observer)
         handlers.insert(observers++, handler);
     else
         handlers.append(handler);
+    updateWidget();
 }
 
 void Interaction::remove(InteractionHandler *handler)
@@ -70,7 +71,41 @@ void Interaction::remove(InteractionHandler *handler)
     handlers.removeAt(i);
     if (i < observers)
         --observers;
+    updateWidget();
     updateOverlay(QRegion(widget->rect()));
+}
+
+void Interaction::updateWidget()
+{
+    bool focus = false, touch = false, tracking = false;
+    for (const InteractionHandler *handler : std::as_const(handlers)) {
+        focus = focus || handler->wantsFocus();
+        touch = touch || handler->wantsTouch();
+        tracking = tracking || handler->wantsTracking();
+    }
+    // Only what the widget did not have already is ever put back.
+    if (focus && !focusSet && widget->focusPolicy() == Qt::NoFocus) {
+        focusSet = true;
+        focusPolicy = widget->focusPolicy();
+        widget->setFocusPolicy(Qt::StrongFocus);
+    } else if (!focus && focusSet) {
+        focusSet = false;
+        widget->setFocusPolicy(focusPolicy);
+    }
+    if (touch && !touchSet && !widget->testAttribute(Qt::WA_AcceptTouchEvents)) {
+        touchSet = true;
+        widget->setAttribute(Qt::WA_AcceptTouchEvents);
+    } else if (!touch && touchSet) {
+        touchSet = false;
+        widget->setAttribute(Qt::WA_AcceptTouchEvents, false);
+    }
+    if (tracking && !trackingSet && !widget->hasMouseTracking()) {
+        trackingSet = true;
+        widget->setMouseTracking(true);
+    } else if (!tracking && trackingSet) {
+        trackingSet = false;
+        widget->setMouseTracking(false);
+    }
 }
 
 void Interaction::updateOverlay(const QRegion &region)

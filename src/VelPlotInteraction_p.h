@@ -30,6 +30,11 @@ public:
     virtual void paintOverlay(QPainter &) { }
     // Whether there is anything to draw onto the overlay now.
     virtual bool hasOverlay() const { return false; }
+    // What the handler needs of the widget: the keyboard focus, touch events, and mouse
+    // moves with no button held.
+    virtual bool wantsFocus() const { return false; }
+    virtual bool wantsTouch() const { return false; }
+    virtual bool wantsTracking() const { return false; }
 };
 
 class Overlay : public QWidget
@@ -58,6 +63,9 @@ public:
     // Hands the widget's events to handler, before all others as an observer.
     void add(InteractionHandler *handler, bool observer);
     void remove(InteractionHandler *handler);
+    // Gives the widget what any handler wants of it, and puts back what it had once none
+    // does: handlers come and go in any order.
+    void updateWidget();
     // Repaints region of the overlay, in widget coordinates, showing or hiding it as the
     // handlers have something to draw.
     void updateOverlay(const QRegion &region);
@@ -72,6 +80,11 @@ private:
     QList<InteractionHandler *> handlers; // observers first
     qsizetype observers = 0;
     QPointer<Overlay> overlay;
+    // What updateWidget() changed on the widget, to put back.
+    bool focusSet = false;
+    Qt::FocusPolicy focusPolicy = Qt::NoFocus;
+    bool touchSet = false;
+    bool trackingSet = false;
 };
 
 } // namespace VelPlotInternal

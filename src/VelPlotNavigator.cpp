@@ -29,12 +29,24 @@ constexpr double SmallestBand = 3.0;
 // The margin about the data of a double click's fit, as a fraction of its span.
 constexpr double FitMargin = 0.05;
 
+// Exactly the same, NaN as NaN: QRectF's own comparison is fuzzy, and takes a pan by a
+// pixel at the finest zoom, or near 0, for no change.
+bool same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+bool same(const QRectF &a, const QRectF &b)
+{
+    return same(a.x(), b.x()) && same(a.y(), b.y()) && same(a.width(), b.width()) && same(a.height(), b.height());
+}
+
 struct Limits
 {
     QRectF primary;
     QRectF secondary; // null: none set
 
-    bool operator==(const Limits &o) const { return primary == o.primary && secondary == o.secondary; }
+    bool operator==(const Limits &o) const { return same(primary, o.primary) && same(secondary, o.secondary); }
     bool operator!=(const Limits &o) const { return !(*this == o); }
 };
 
@@ -51,6 +63,8 @@ public:
     void widgetDestroyed() override;
     void paintOverlay(QPainter &painter) override;
     bool hasOverlay() const override { return active == Active::Band; }
+    bool wantsFocus() const override { return true; }
+    bool wantsTouch() const override { return gestures & PinchZoom; }
 
     Limits current() const;
     QRect plotArea() const;
@@ -64,6 +78,9 @@ public:
     void apply(const QRectF &primary);
     void setLimits(const Limits &limits);
     void finish();
+    // Ends a wheel's or a touch pad's gesture, whose end may never come (the cursor left
+    // mid-scroll, the window lost the focus): it must not hold up the next gesture.
+    void endUnheld();
     void cancel();
 
     void zoomAt(const QPointF &position, double factor, Qt::Orientations orientations);
@@ -71,7 +88,6 @@ public:
     QRectF bandRect() const;
     QRectF limitsOfRect(const QRectF &rect) const;
     void updateBand(const QPointF &to);
-    void keepFocusAndTouch(bool keep);
 
     bool wheel(QWheelEvent *event);
     bool mousePress(QMouseEvent *event);
@@ -103,10 +119,7 @@ public:
     Limits touchBase;
     QList<QPointF> touchFingers;
 
-    // What attaching changed on the widget, to put back.
-    bool focusPolicySet = false;
-    Qt::FocusPolicy focusPolicy = Qt::NoFocus;
-    bool touchSet = false;
+    // What a drag changed on the widget, to put back.
     bool cursorSet = false;
     bool hadCursor = false;
     QCursor cursor;
@@ -161,6 +174,12 @@ void VelPlotNavigator::Private::begin(Active kind)
     start = current();
 }
 
+void VelPlotNavigator::Private::endUnheld()
+{
+    if (active == Active::Wheel || active == Active::Pinch)
+        finish();
+}
+
 void VelPlotNavigator::Private::apply(const QRectF &primary)
 {
     Limits next { primary, QRectF() };
@@ -173,12 +192,12 @@ void VelPlotNavigator::Private::setLimits(const Limits &limits)
 {
     const Limits before = current();
     const QRectF &p = limits.primary;
-    if (p != before.primary)
+    if (!same(p, before.primary))
         widget->setLimits(p.left(), p.right(), p.top(), p.bottom());
     const QRectF &s = limits.secondary;
     if (s.isNull() && !before.secondary.isNull())
         widget->clearSecondaryLimits();
-    else if (!s.isNull() && s != before.secondary)
+    else if (!s.isNull() && !same(s, before.secondary))
         widget->setSecondaryLimits(s.left(), s.right(), s.top(), s.bottom());
     const Limits after = current();
     if (after != before)
@@ -188,6 +207,9 @@ void VelPlotNavigator::Private::setLimits(const Limits &limits)
 void VelPlotNavigator::Private::finish()
 {
     const Active was = std::exchange(active, Active::None);
+    // Detaching finishes whatever is under way, which may be nothing: start is then stale.
+    if (was == Active::None)
+        return;
     if (was == Active::Band && widget) {
         if (auto *interaction = Interaction::of(widget, false))
             interaction->updateOverlay(QRegion(widget->rect()));
@@ -296,6 +318,8 @@ bool VelPlotNavigator::Private::wheel(QWheelEvent *event)
 {
     if (!(gestures & WheelZoom))
         return false;
+    if (active == Active::Pinch)
+        finish();
     if (active != Active::None && active != Active::Wheel)
         return true; // one gesture at a time
     const QPoint pixels = event->pixelDelta();
@@ -317,6 +341,7 @@ bool VelPlotNavigator::Private::wheel(QWheelEvent *event)
 
 bool VelPlotNavigator::Private::mousePress(QMouseEvent *event)
 {
+    endUnheld();
     if (active != Active::None)
         return active == Active::Pan || active == Active::Band;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
@@ -407,6 +432,7 @@ bool VelPlotNavigator::Private::keyPress(QKeyEvent *event)
         cancel();
         return true;
     }
+    endUnheld();
     if (active != Active::None && active != Active::Step)
         return true; // not in the middle of a drag
     const QRect area = plotArea();
@@ -440,12 +466,15 @@ bool VelPlotNavigator::Private::nativeGesture(QNativeGestureEvent *event)
         return false;
     switch (event->gestureType()) {
     case Qt::BeginNativeGesture:
+        endUnheld();
         if (active == Active::None) {
             begin(Active::Pinch);
             singlePinch = false;
         }
         return true;
     case Qt::ZoomNativeGesture: {
+        if (active == Active::Wheel)
+            finish();
         if (active != Active::None && active != Active::Pinch)
             return true;
         if (active == Active::None) {
@@ -540,6 +569,7 @@ bool VelPlotNavigator::Private::handleEvent(QEvent *event)
     case QEvent::MouseButtonRelease:
         return mouseRelease(static_cast<QMouseEvent *>(event));
     case QEvent::MouseButtonDblClick:
+        endUnheld();
         if ((gestures & DoubleClickFit) && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
             && active == Active::None) {
             q->fitToData();
@@ -577,28 +607,7 @@ void VelPlotNavigator::Private::widgetDestroyed()
     // Nothing of the widget is put back: it is going.
     widget = nullptr;
     active = Active::None;
-    focusPolicySet = touchSet = cursorSet = false;
-}
-
-void VelPlotNavigator::Private::keepFocusAndTouch(bool keep)
-{
-    if (keep) {
-        if (widget->focusPolicy() == Qt::NoFocus) {
-            focusPolicySet = true;
-            focusPolicy = widget->focusPolicy();
-            widget->setFocusPolicy(Qt::StrongFocus);
-        }
-        if ((gestures & PinchZoom) && !widget->testAttribute(Qt::WA_AcceptTouchEvents)) {
-            touchSet = true;
-            widget->setAttribute(Qt::WA_AcceptTouchEvents);
-        }
-        return;
-    }
-    if (focusPolicySet)
-        widget->setFocusPolicy(focusPolicy);
-    if (touchSet)
-        widget->setAttribute(Qt::WA_AcceptTouchEvents, false);
-    focusPolicySet = touchSet = false;
+    cursorSet = false;
 }
 
 VelPlotNavigator::VelPlotNavigator(VelPlotWidget *widget)
@@ -621,7 +630,6 @@ void VelPlotNavigator::attach(VelPlotWidget *widget)
         return;
     d->widget = widget;
     Interaction::of(widget, true)->add(d.get(), false);
-    d->keepFocusAndTouch(true);
 }
 
 void VelPlotNavigator::detach()
@@ -629,7 +637,6 @@ void VelPlotNavigator::detach()
     if (!d->widget)
         return;
     d->finish();
-    d->keepFocusAndTouch(false);
     if (auto *interaction = Interaction::of(d->widget, false))
         interaction->remove(d.get());
     d->widget = nullptr;
@@ -642,13 +649,12 @@ VelPlotWidget *VelPlotNavigator::widget() const
 
 void VelPlotNavigator::setGestures(Gestures gestures)
 {
-    if (d->widget)
-        d->keepFocusAndTouch(false);
     d->gestures = gestures;
     if (d->widget) {
         if (!(gestures & RubberBandZoom) && d->active == Private::Active::Band)
             d->cancel();
-        d->keepFocusAndTouch(true);
+        if (auto *interaction = Interaction::of(d->widget, false))
+            interaction->updateWidget();
     }
 }
 

@@ -57,6 +57,7 @@ public:
     void widgetDestroyed() override;
     void paintOverlay(QPainter &painter) override;
     bool hasOverlay() const override { return inside && (crosshairShown || readoutShown); }
+    bool wantsTracking() const override { return true; }
 
     // The cursor at widget position at: what it is over, the overlay and the signals.
     void moveTo(const QPoint &at);
@@ -80,7 +81,6 @@ public:
     qsizetype hoveredIndex = -1;
     bool pressed = false;
     QPoint pressedAt; // widget position
-    bool trackingSet = false;
 };
 
 std::pair<VelPlotObject *, qsizetype> VelPlotPicker::Private::pointAt(const QPoint &p) const
@@ -239,7 +239,6 @@ void VelPlotPicker::Private::widgetDestroyed()
 {
     widget = nullptr;
     inside = false;
-    trackingSet = false;
     hoveredObject = nullptr;
     hoveredIndex = -1;
 }
@@ -263,10 +262,6 @@ void VelPlotPicker::attach(VelPlotWidget *widget)
         return;
     d->widget = widget;
     Interaction::of(widget, true)->add(d.get(), true);
-    if (!widget->hasMouseTracking()) {
-        d->trackingSet = true;
-        widget->setMouseTracking(true);
-    }
 }
 
 void VelPlotPicker::detach()
@@ -274,9 +269,6 @@ void VelPlotPicker::detach()
     if (!d->widget)
         return;
     d->inside = false;
-    if (d->trackingSet)
-        d->widget->setMouseTracking(false);
-    d->trackingSet = false;
     d->hoveredObject = nullptr;
     d->hoveredIndex = -1;
     d->pressed = false;

@@ -4,6 +4,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPointF>
+#include <QtCore/QRectF>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,13 @@ inline bool same(double a, double b)
 inline bool same(const QPointF &a, const QPointF &b)
 {
     return same(a.x(), b.x()) && same(a.y(), b.y());
+}
+
+// QRectF's own comparison is fuzzy: this one tells every change.
+inline bool same(const QRectF &a, const QRectF &b)
+{
+    return same(a.x(), b.x()) && same(a.y(), b.y()) && same(a.width(), b.width())
+            && same(a.height(), b.height());
 }
 
 // Equal limits that no widening can part: there is no double beyond an infinity.

@@ -38,7 +38,12 @@ Session::~Session()
             inPlot.removeAll(series->plotObject());
         delete series;
     }
+    // Navigators and pickers go before their plot, or with it, or after it.
+    const bool interactionFirst = in.flag();
+    if (interactionFirst)
+        deleteInteraction();
     dropPlot();
+    deleteInteraction();
     delete series;
     qDeleteAll(own);
     qDeleteAll(ownPoints);
@@ -51,11 +56,15 @@ void Session::run()
     for (int i = 0; i < MaxOperations && !in.atEnd(); ++i) {
         const Operation &o = operation(Op(in.byte() % uint8_t(Op::Count)));
         if (trace) {
-            std::fprintf(stderr, "%s (%lld own, %lld in the plot, plot area %dx%d)\n", o.name,
-                         qlonglong(own.size()), qlonglong(inPlot.size()),
-                         plot->pixRect().width(), plot->pixRect().height());
+            const QRectF l = plot->dataRect();
+            std::fprintf(stderr, "%s (%lld own, %lld in the plot, plot area %dx%d, x %g..%g, y %g..%g)\n",
+                         o.name, qlonglong(own.size()), qlonglong(inPlot.size()),
+                         plot->pixRect().width(), plot->pixRect().height(), l.left(), l.right(),
+                         l.top(), l.bottom());
         }
+        noteLimits(plot->dataRect());
         (this->*o.run)();
+        checkInteraction();
     }
 }
 
@@ -101,6 +110,15 @@ const Session::Operation &Session::operation(Op op)
         FUZZ_OPERATION(MetaObject, metaObject),
         FUZZ_OPERATION(Recreate, recreate),
         FUZZ_OPERATION(Series, editSeries),
+        FUZZ_OPERATION(Navigator, navigator),
+        FUZZ_OPERATION(NavigatorBounds, navigatorBounds),
+        FUZZ_OPERATION(NavigatorSlot, navigatorSlot),
+        FUZZ_OPERATION(Picker, picker),
+        FUZZ_OPERATION(Wheel, wheel),
+        FUZZ_OPERATION(Mouse, mouse),
+        FUZZ_OPERATION(Key, key),
+        FUZZ_OPERATION(NativeGesture, nativeGesture),
+        FUZZ_OPERATION(Touch, touch),
     };
     static_assert(std::size(operations) == size_t(Op::Count));
     static_assert(inOrder(operations, &Operation::op));

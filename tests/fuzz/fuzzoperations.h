@@ -4,11 +4,14 @@
 
 #include "fuzzreader.h"
 
+#include <VelPlotNavigator.h>
+#include <VelPlotPicker.h>
 #include <VelPlotSeries.h>
 #include <VelPlotWidget.h>
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtCore/QRectF>
 
 #include <cstdint>
 
@@ -60,8 +63,20 @@ enum class Op : uint8_t {
     MetaObject,
     Recreate,
     Series,
+    Navigator,
+    NavigatorBounds,
+    NavigatorSlot,
+    Picker,
+    Wheel,
+    Mouse,
+    Key,
+    NativeGesture,
+    Touch,
     Count
 };
+
+// What a navigator or a picker does from its own signals, as an application might.
+enum class Reaction : uint8_t { None, Detach, Delete, DeleteLater, ClearHistory, Count };
 
 // What EditObject does to its data set, picked the same way and just as fixed.
 enum class ObjectEdit : uint8_t {
@@ -165,6 +180,15 @@ private:
     void metaObject();
     void recreate();
     void editSeries();
+    void navigator();
+    void navigatorBounds();
+    void navigatorSlot();
+    void picker();
+    void wheel();
+    void mouse();
+    void key();
+    void nativeGesture();
+    void touch();
 
     // The edits of one data set, one per ObjectEdit and in its order (fuzzedits.cpp).
     void editShowPoints(VelPlotObject *object);
@@ -195,6 +219,25 @@ private:
     void attachSeries();
     void checkSeries();
     void setSeriesData();
+    // Navigators and pickers (fuzzinteraction.cpp).
+    void newNavigator(int i);
+    void newPicker(int i);
+    void panByPixels();
+    // What the harness checks and does from their signals.
+    void navigatorMoved(int i, const QRectF &limits, const QRectF &secondary);
+    void navigatorFinished(int i);
+    void reactNavigator(int i);
+    void pickerMoved(int i, const QPointF &position);
+    void pickerPointed(int i, VelPlotObject *object, qsizetype index, bool clicked);
+    void reactPicker(int i);
+    void noteLimits(const QRectF &limits);
+    void deleteInteraction();
+    // Parts of the events.
+    QPointF eventPosition();
+    QPointF globalOf(const QPointF &position) const;
+    Qt::KeyboardModifiers modifiers();
+    void sendToPlot(QEvent &event);
+    void checkInteraction() const;
 
     // Ownership (fuzzsession.cpp).
     // The data set the series fills: never the harness's, whoever drops it.
@@ -235,6 +278,21 @@ private:
     int points = 0;
     qint64 pixelWork = 0;
     QPointer<VelPlotSeries> series; // null too once the plot, its parent, has deleted it
+
+    // Each the plot's child or no one's, attached to the plot or to nothing; null once
+    // deleted, by the harness, by the plot or from one of its own signals.
+    QPointer<VelPlotNavigator> navigators[2];
+    QPointer<VelPlotPicker> pickers[2];
+    Reaction navigatorReactions[2] = {};
+    Reaction pickerReactions[2] = {};
+    // While the harness deletes one, its last signals change nothing.
+    bool deleting = false;
+    // Set while undo, home or a cancel runs: the limits go back to ones held before,
+    // which need not be finite or within the bounds set since.
+    bool restoring = false;
+    // Every primary limits the plot held at the start of an operation or a navigator set.
+    QList<QRectF> seenLimits;
+    Qt::MouseButtons mouseButtons; // held, by the presses and releases sent
 };
 
 } // namespace VelPlotFuzz

@@ -294,6 +294,106 @@ void metaObject(W &w)
     w.op(Op::Recreate).op(Op::OtherEvent).byte(1);
 }
 
+// A position over the widget at pixel (x, y), as the events read it.
+void at(W &w, int x, int y)
+{
+    w.byte(0).raw(uint16_t(x + 20)).raw(uint16_t(y + 20));
+}
+
+void mouse(W &w, int type, int x, int y, int button)
+{
+    w.op(Op::Mouse).byte(uint8_t(type));
+    at(w, x, y);
+    w.byte(uint8_t(button)).byte(0).byte(0);
+}
+
+void key(W &w, int index)
+{
+    w.op(Op::Key).byte(uint8_t(index)).byte(0).byte(1);
+}
+
+// Every gesture of a navigator, a bounded zoom and more steps than its history keeps.
+void navigation(W &w)
+{
+    resize(w, 320, 240);
+    limits(w, 0, 10, -1.5, 1.5);
+    w.op(Op::SetSecondaryLimits).real(0).real(100).real(0).real(1);
+    newObject(w, 0xff00ffff, VelPlotObject::Lines | VelPlotObject::Points, 4.0, VelPlotObject::Circle);
+    wave(w, 0, 41, 0.0, 0.25, "n");
+    addOwn(w);
+    w.op(Op::Navigator).byte(0).byte(1).byte(1); // a new one, the plot's child, attached
+    w.op(Op::Wheel);
+    at(w, 160, 120);
+    w.byte(0).integer(0).integer(120).byte(0).byte(0).byte(0).byte(0);
+    w.op(Op::Wheel);
+    at(w, 60, 90);
+    w.byte(1).integer(0).integer(-30).integer(0).integer(-15).byte(2).byte(0).byte(0).byte(0);
+    mouse(w, 0, 100, 100, 0); // drag to pan
+    mouse(w, 1, 150, 130, 3);
+    mouse(w, 2, 150, 130, 0);
+    mouse(w, 0, 80, 60, 1); // rubber band, cancelled and then done
+    mouse(w, 1, 200, 180, 3);
+    key(w, 0);
+    mouse(w, 2, 200, 180, 1);
+    mouse(w, 0, 80, 60, 1);
+    mouse(w, 1, 200, 180, 3);
+    render(w);
+    mouse(w, 2, 200, 180, 1);
+    for (int k : { 3, 5, 6, 9, 2, 1 })
+        key(w, k);
+    for (auto [type, value] : { std::pair { 0, 0.0 }, { 2, 0.25 }, { 2, -0.1 }, { 1, 0.0 } }) {
+        w.op(Op::NativeGesture).byte(uint8_t(type));
+        at(w, 120, 100);
+        w.real(value).byte(2).byte(0);
+    }
+    w.op(Op::Touch).byte(0).byte(2).byte(0);
+    at(w, 100, 100);
+    w.byte(0);
+    at(w, 200, 100);
+    w.byte(0);
+    w.op(Op::Touch).byte(1).byte(2).byte(1);
+    at(w, 80, 100);
+    w.byte(1);
+    at(w, 240, 110);
+    w.byte(0);
+    w.op(Op::Touch).byte(2).byte(2).byte(3);
+    at(w, 80, 100);
+    w.byte(3);
+    at(w, 240, 110);
+    w.byte(0);
+    mouse(w, 3, 160, 120, 0); // a double click fits to the data
+    w.op(Op::NavigatorBounds).byte(0).byte(2).real(-5).real(-2).real(20).real(4).byte(0);
+    w.op(Op::NavigatorBounds).byte(0).byte(0).real(0.5).real(0.1).real(0).real(0).byte(0);
+    w.op(Op::NavigatorSlot).byte(0).byte(7).byte(250).real(1.25);
+    w.op(Op::NavigatorSlot).byte(0).byte(5);
+    w.op(Op::NavigatorSlot).byte(0).byte(4);
+    w.op(Op::Navigator).byte(7 << 1).integer(3); // panned by pixels with a navigator of its own
+    render(w);
+}
+
+// A picker hovering and clicking labelled points beside a navigator, deleting itself on a
+// click.
+void picking(W &w)
+{
+    resize(w, 320, 240);
+    limits(w, 0, 10, -1.5, 1.5);
+    newObject(w, 0xffff8000, VelPlotObject::Points, 8.0, VelPlotObject::Square);
+    wave(w, 0, 11, 0.0, 1.0, "p");
+    addOwn(w);
+    w.op(Op::Navigator).byte(0).byte(0).byte(1); // no one's child, attached
+    w.op(Op::Picker).byte(0).byte(1).byte(1);
+    w.op(Op::Picker).byte(1).byte(0).byte(1);
+    mouse(w, 5, 40, 40, 3); // enter, move over the plot
+    for (int x = 20; x < 300; x += 28)
+        mouse(w, 1, x, 120, 3);
+    render(w);
+    w.op(Op::Picker).byte(5 << 1).byte(2); // the first deletes itself when it signals
+    mouse(w, 0, 160, 120, 0);
+    mouse(w, 2, 160, 120, 0);
+    mouse(w, 4, 0, 0, 3); // leave
+    w.op(Op::Picker).byte(1 | 6 << 1);
+}
+
 } // namespace
 
 void writeSeeds(const QString &folder)
@@ -317,6 +417,8 @@ void writeSeeds(const QString &folder)
         { "gradient-brushes-of-no-finite-shape", gradientBrushes },
         { "mask-and-labels", maskAndLabels },
         { "meta-object", metaObject },
+        { "navigation", navigation },
+        { "picking", picking },
     };
 
     QDir().mkpath(folder);
