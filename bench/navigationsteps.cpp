@@ -124,7 +124,7 @@ struct NavigationCase
 std::vector<NavigationCase> &cases()
 {
     static std::vector<NavigationCase> all = [] {
-        std::vector<NavigationCase> c(2);
+        std::vector<NavigationCase> c(4);
         c[0].name = "NavigationStep/ReducedLines/1000000";
         c[0].populate = [](VelPlotWidget &w) {
             setTestLimits(w);
@@ -136,6 +136,23 @@ std::vector<NavigationCase> &cases()
             setTestLimits(w);
             auto *set = new VelPlotObject(Qt::yellow, VelPlotObject::Lines | VelPlotObject::Points,
                                           4.0, VelPlotObject::Circle);
+            for (const QPointF &p : noisySine(10000))
+                set->addPoint(p);
+            w.addPlotObject(set);
+        };
+        c[2].name = "NavigationStep/Lines/10000";
+        c[2].populate = [](VelPlotWidget &w) {
+            setTestLimits(w);
+            auto *set = new VelPlotObject(Qt::yellow, VelPlotObject::Lines);
+            for (const QPointF &p : noisySine(10000))
+                set->addPoint(p);
+            w.addPlotObject(set);
+        };
+        // A data set as constructed: small circles.
+        c[3].name = "NavigationStep/DefaultPoints/10000";
+        c[3].populate = [](VelPlotWidget &w) {
+            setTestLimits(w);
+            auto *set = new VelPlotObject();
             for (const QPointF &p : noisySine(10000))
                 set->addPoint(p);
             w.addPlotObject(set);
