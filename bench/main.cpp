@@ -1,5 +1,6 @@
 #include "floortable.h"
 #include "memoryperpoint.h"
+#include "navigationsteps.h"
 #include "seriesmeasurements.h"
 #include "nonpaintbenchmarks.h"
 #include "paintcases.h"
@@ -37,8 +38,9 @@ void printHelp()
     benchmark::PrintDefaultHelp();
     std::fprintf(stdout,
                  "  [--verify]                  compare every floor with the widget's render and\n"
-                 "                              count allocations, without timing; exits 1 on a\n"
-                 "                              mismatch\n"
+                 "                              count allocations, and take navigation steps,\n"
+                 "                              each changing the limits and the picture, without\n"
+                 "                              timing; exits 1 on a mismatch or a stale step\n"
                  "  [--images=DIR]              write the widget's and the floors' images of every\n"
                  "                              case checked into DIR\n"
                  "  [--memory-points=N]         points in each data set of the MemoryPerPoint\n"
@@ -130,17 +132,21 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     int status = 0;
     if (verifyOnly) {
-        status = verifyPaintCases() ? 0 : 1;
+        const bool floorsMatch = verifyPaintCases();
+        status = verifyNavigationSteps() && floorsMatch ? 0 : 1;
     } else {
         benchmark::Initialize(&argc, argv, printHelp);
         if (benchmark::ReportUnrecognizedArguments(argc, argv))
             return 2;
         registerPaintBenchmarks(timing);
         registerNonPaintBenchmarks();
+        registerNavigationBenchmarks(timing);
         FloorTableReporter reporter(isatty(STDOUT_FILENO) ? FloorTableReporter::OO_ColorTabular
                                                           : FloorTableReporter::OO_Tabular);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         releasePaintScenes();
+        releaseNavigationScenes();
+        printNavigationSteps();
         // After the timed runs, so that the largest heap of the run disturbs none of them.
         const std::string filter = benchmark::GetBenchmarkFilter();
         if (listing) {
@@ -155,6 +161,11 @@ int main(int argc, char *argv[])
         benchmark::Shutdown();
         if (anyFloorMismatch()) {
             std::fprintf(stderr, "velplot-bench: a floor does not paint the widget's pixels;"
+                                 " its times prove nothing\n");
+            status = 1;
+        }
+        if (anyStaleNavigationStep()) {
+            std::fprintf(stderr, "velplot-bench: a navigation step left the limits as they were;"
                                  " its times prove nothing\n");
             status = 1;
         }

@@ -62,7 +62,7 @@ Range bounded(const Range &range, double fraction, const RangeBounds &bounds, do
     if (bounds.maximum > 0.0)
         maxSpan = std::min(maxSpan, bounds.maximum);
 
-    double low = std::isfinite(range.low) ? std::clamp(range.low, -Largest, Largest) : 0.0;
+    double low = std::isnan(range.low) ? 0.0 : std::clamp(range.low, -Largest, Largest);
     double span = std::isfinite(range.span) && range.span > 0.0 ? range.span : maxSpan;
     double anchor = low + f * std::min(span, 2 * Largest);
     anchor = std::clamp(anchor, lowest, highest);

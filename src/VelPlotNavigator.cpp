@@ -570,12 +570,15 @@ bool VelPlotNavigator::Private::handleEvent(QEvent *event)
         return mouseRelease(static_cast<QMouseEvent *>(event));
     case QEvent::MouseButtonDblClick:
         endUnheld();
-        if ((gestures & DoubleClickFit) && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-            && active == Active::None) {
-            q->fitToData();
+        if (!(gestures & DoubleClickFit) || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return mousePress(static_cast<QMouseEvent *>(event));
+        // The second press of the click may have begun a drag that has not moved.
+        if (active == Active::Pan && current() == start)
+            finish();
+        if (active != Active::None)
             return true;
-        }
-        return false;
+        q->fitToData();
+        return true;
     case QEvent::ShortcutOverride:
         // Ours while the widget has the focus, before any shortcut of the window.
         if (isNavigationKey(static_cast<QKeyEvent *>(event))) {

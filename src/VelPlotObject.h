@@ -4,6 +4,7 @@
 
 #include <QtCore/QFlags>
 #include <QtCore/QList>
+#include <QtCore/QMetaType>
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
 #include <QtGui/QPen>
@@ -117,3 +118,5 @@ private:
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(VelPlotObject::PlotTypes)
+// For signals that carry a data set, such as a picker's.
+Q_DECLARE_METATYPE(VelPlotObject *)

@@ -32,17 +32,20 @@ QString readoutOf(const VelPlotAxis *axis, double v, double pixelStep)
     const char format = axis->tickLabelFormat();
     if (format == 't' || axis->tickLabelPrecision() >= 0 || !(pixelStep > 0.0) || !std::isfinite(pixelStep))
         return axis->tickLabel(v);
+    // Digits to the pixel: a step of exactly 0.01 is two decimals, whatever log10 rounds to.
+    const auto digits = [](double tenths, double low, double high) {
+        return int(std::clamp(std::ceil(tenths - 1e-9), low, high));
+    };
     const double magnitude = std::max(std::abs(v), pixelStep);
     switch (format) {
     case 'f':
     case 'F':
-        return QString::number(v, format, int(std::clamp(std::ceil(-std::log10(pixelStep)), 0.0, 17.0)));
+        return QString::number(v, format, digits(-std::log10(pixelStep), 0, 17));
     case 'e':
     case 'E':
-        return QString::number(v, format, int(std::clamp(std::ceil(std::log10(magnitude / pixelStep)), 0.0, 16.0)));
+        return QString::number(v, format, digits(std::log10(magnitude / pixelStep), 0, 16));
     default:
-        return QString::number(v, format == 'G' ? 'G' : 'g',
-                               int(std::clamp(std::ceil(std::log10(magnitude / pixelStep)) + 1.0, 1.0, 17.0)));
+        return QString::number(v, format == 'G' ? 'G' : 'g', digits(std::log10(magnitude / pixelStep), 0, 16) + 1);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VelPlotObject.h"
 #include "velplot_export.h"
 
 #include <QtCore/QObject>
@@ -7,7 +8,6 @@
 
 #include <memory>
 
-class VelPlotObject;
 class VelPlotWidget;
 
 /// Shows the data coordinates under the cursor of a VelPlotWidget, as a crosshair across

@@ -1,19 +1,23 @@
 #include "gallery.h"
 
 #include <VelPlotAxis.h>
+#include <VelPlotNavigator.h>
 #include <VelPlotObject.h>
+#include <VelPlotPicker.h>
 #include <VelPlotPoint.h>
 #include <VelPlotSeries.h>
 #include <VelPlotWidget.h>
 
 #include <QtGui/QPalette>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -378,7 +382,30 @@ QWidget *captioned(const QString &caption, VelPlotWidget *plot)
     title->setFont(bold);
     layout->addWidget(title);
     layout->addWidget(plot, 1);
+    plot->setAccessibleName(caption); // also names the plot in the window's status line
     return panel;
+}
+
+// A time of day as the axis writes it, else a few digits: enough to tell points apart.
+QString coordinate(const VelPlotAxis *axis, double v)
+{
+    if (axis->tickLabelFormat() == 't')
+        return axis->tickLabel(v);
+    return QString::number(v, 'g', 4).replace(QLatin1Char('-'), QChar(0x2212));
+}
+
+QString describePoint(const VelPlotWidget *plot, const VelPlotObject *object, qsizetype index)
+{
+    const VelPlotPoint *point = object->points().value(index);
+    if (!point)
+        return QString();
+    const QString at = QStringLiteral("(%1, %2)")
+                               .arg(coordinate(plot->axis(VelPlotWidget::BottomAxis), point->x()),
+                                    coordinate(plot->axis(VelPlotWidget::LeftAxis), point->y()));
+    const QString label = point->label();
+    // An em dash, as captions have colons of their own.
+    return plot->accessibleName() + QString::fromUtf8(" \u2014 ")
+            + (label.isEmpty() ? at : label + QLatin1Char(' ') + at);
 }
 
 } // namespace
@@ -436,4 +463,58 @@ std::unique_ptr<QWidget> createGallery()
     for (int r = 0; r < grid->rowCount(); ++r)
         grid->setRowStretch(r, 1);
     return gallery;
+}
+
+void makeInteractive(QWidget &gallery)
+{
+    auto *grid = qobject_cast<QGridLayout *>(gallery.layout());
+    if (!grid)
+        return;
+
+    // U+2212 and U+00B7: a true minus and a middle dot, which read better than - and |.
+    auto *help = new QLabel(QString::fromUtf8(
+            "Wheel: zoom (Shift: x, Ctrl: y) \u00b7 drag: pan \u00b7 right-drag: zoom to box "
+            "\u00b7 double-click: fit \u00b7 Home, Backspace: back \u00b7 click, then + \u2212 "
+            "arrows"));
+    QPalette muted = help->palette();
+    muted.setColor(QPalette::WindowText, QColor(0xa8, 0xae, 0xb5));
+    help->setPalette(muted);
+    // The status text changes as the cursor moves: it takes what room is left, so that
+    // the layout stays put.
+    auto *status = new QLabel;
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto *line = new QHBoxLayout;
+    line->setSpacing(24);
+    line->addWidget(help);
+    line->addWidget(status, 1);
+    grid->addLayout(line, grid->rowCount(), 0, 1, grid->columnCount());
+
+    // The point under the cursor, else the last one clicked.
+    struct Shown
+    {
+        QString hovered;
+        QString picked;
+    };
+    auto shown = std::make_shared<Shown>();
+    const auto update = [status, shown] {
+        status->setText(shown->hovered.isEmpty() ? shown->picked : shown->hovered);
+    };
+    for (VelPlotWidget *plot : gallery.findChildren<VelPlotWidget *>()) {
+        new VelPlotNavigator(plot);
+        auto *picker = new VelPlotPicker(plot);
+        QObject::connect(picker, &VelPlotPicker::pointHovered, status,
+                         [plot, shown, update](VelPlotObject *object, qsizetype index) {
+                             shown->hovered
+                                     = object ? describePoint(plot, object, index) : QString();
+                             update();
+                         });
+        QObject::connect(picker, &VelPlotPicker::pointClicked, status,
+                         [plot, shown, update](VelPlotObject *object, qsizetype index) {
+                             shown->picked = QStringLiteral("Picked: ")
+                                     + describePoint(plot, object, index);
+                             update();
+                         });
+    }
 }

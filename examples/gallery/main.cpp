@@ -1,5 +1,5 @@
-// velplot-gallery: shows one plot per VelPlot feature in a window, or renders them
-// into a PNG, SVG or PDF file.
+// velplot-gallery: shows one plot per VelPlot feature in a window, to zoom, pan and pick
+// in, or renders them into a PNG, SVG or PDF file.
 
 #include "gallery.h"
 
@@ -30,7 +30,8 @@ const char DefaultOutput[] = "velplot-gallery.png";
 
 const char Usage[] =
         "Usage: velplot-gallery [--output FILE] [--size WIDTHxHEIGHT]\n"
-        "Shows one plot per VelPlot feature in a window, or renders them into a file.\n"
+        "Shows one plot per VelPlot feature in a window, to zoom, pan and pick in, or\n"
+        "renders them into a file.\n"
         "\n"
         "  --output FILE        render into FILE instead of opening a window; its suffix\n"
         "                       chooses the format: .png, .svg or .pdf\n"
@@ -256,6 +257,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<QWidget> gallery = createGallery();
 
     if (!file) {
+        makeInteractive(*gallery);
         gallery->resize(options->size);
         gallery->show();
         return app.exec();
