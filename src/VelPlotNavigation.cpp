@@ -68,11 +68,12 @@ Range bounded(const Range &range, double fraction, const RangeBounds &bounds, do
     anchor = std::clamp(anchor, lowest, highest);
 
     // The resolvable span depends on where the limits end up: settle it twice. A span
-    // that changes keeps the anchor in place; one that stays keeps low as it is.
+    // that changes keeps the anchor in place; one that stays keeps low as it is. The
+    // caller's bounds give way to it: limits the widget cannot tell apart are no limits.
     for (int pass = 0; pass < 2; ++pass) {
         const double magnitude = std::max({ std::abs(anchor), std::abs(low), std::abs(low + span) });
-        const double minSpan = std::min(std::max(bounds.minimum, resolvable(magnitude, pixels)), maxSpan);
-        const double kept = std::clamp(span, minSpan, maxSpan);
+        const double minSpan = std::max(std::min(bounds.minimum, maxSpan), resolvable(magnitude, pixels));
+        const double kept = std::max(std::min(span, maxSpan), minSpan);
         if (kept != span) {
             span = kept;
             low = anchor - f * span;

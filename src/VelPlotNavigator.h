@@ -24,7 +24,9 @@ class VelPlotWidget;
 /// and Backspace undoes the last one. A double click fits the limits to the data.
 ///
 /// Secondary limits, when set, follow every change by the same relative amount. No gesture
-/// takes the limits beyond what the mapping resolves, or beyond the bounds set here.
+/// takes the limits beyond what the mapping resolves, or beyond the bounds set here; where
+/// bounds are narrower than the mapping resolves (a pixel spans at least 2^12 doubles), the
+/// mapping wins.
 class VELPLOT_EXPORT VelPlotNavigator : public QObject
 {
     Q_OBJECT

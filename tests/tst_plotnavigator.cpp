@@ -409,6 +409,16 @@ void tst_PlotNavigator::bounds_data()
     QTest::newRow("bounds cap a zoom out at their size")
             << Gesture([](Navigated &n) { n.navigator->setLimitBounds({ -100, -50, 1000, 500 }); }) << zoomOut
             << QRectF(-100, -50, 1000, 500);
+    // Each pixel keeps 2^12 steps of the doubles about the cursor's value.
+    const double sx = 95 * 380 * 0x1p-40, sy = 180 * 240 * 0x1p-40;
+    QTest::newRow("a largest span too small to resolve gives way to the smallest that resolves")
+            << Gesture([](Navigated &n) { n.navigator->setMaximumSpan({ 1e-300, 1e-300 }); })
+            << Gesture([](Navigated &n) { n.wheel({ 95, 60 }, { 0, 120 }); })
+            << QRectF(95 - 0.25 * sx, 180 - 0.75 * sy, sx, sy);
+    QTest::newRow("bounds too narrow to resolve give way too")
+            << Gesture([](Navigated &n) { n.navigator->setLimitBounds({ 95, 180, 1e-300, 1e-300 }); })
+            << Gesture([](Navigated &n) { n.wheel({ 95, 60 }, { 0, 120 }); })
+            << QRectF(95, 180, 95 * 380 * 0x1p-40, 180 * 240 * 0x1p-40);
     QTest::newRow("a band reaching past the bounds ends at them") << Gesture([](Navigated &n) {
         n.navigator->setLimitBounds({ 0, 0, 380, 240 });
         n.navigator->setMinimumSpan({ 50, 50 });

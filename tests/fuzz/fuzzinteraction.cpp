@@ -44,38 +44,42 @@ const QPointingDevice *touchScreen()
     return device;
 }
 
-// Whether one direction of limits set by a gesture, from low and span wide, keeps to a
-// navigator's bounds in it: finite, of a positive and finite span, inside the bounds
-// where they have a positive and finite extent, no wider than the largest span set, and
-// no narrower than the smallest one unless the bounds leave no room for it.
+// Whether one direction of limits set by a gesture, from low and span wide over pixels,
+// keeps to a navigator's bounds in it: finite, of a positive and finite span, inside the
+// bounds where they have a positive and finite extent, no wider than the largest span
+// set, and no narrower than the smallest one unless the bounds leave no room for it. Bounds
+// narrower than the mapping resolves give way to the span it does.
 bool keepsToBounds(double low, double span, double minimum, double maximum, double boundLow,
-                   double boundSpan)
+                   double boundSpan, int pixels)
 {
     if (!std::isfinite(low) || !(span > 0.0) || !std::isfinite(span))
         return false;
+    const double across = std::max(pixels, 1);
+    const double magnitude = std::max(std::abs(low), std::abs(low + span));
+    const double resolvable = std::max(magnitude * 0x1p-40 * across, across * 0x1p-960);
     double widest = std::numeric_limits<double>::infinity();
     const double boundHigh = boundLow + boundSpan;
     if (std::isfinite(boundLow) && std::isfinite(boundHigh) && boundSpan > 0.0) {
         // The high limit as the plot holds it: low plus the span.
-        if (low < boundLow || low + span > boundHigh)
+        if (low < boundLow || (low + span > boundHigh && boundSpan >= resolvable / 4))
             return false;
         widest = boundHigh - boundLow;
     }
     if (std::isfinite(maximum) && maximum > 0.0) {
-        if (span > maximum)
+        if (span > maximum && maximum >= resolvable / 4)
             return false;
         widest = std::min(widest, maximum);
     }
     return !(std::isfinite(minimum) && minimum > 0.0 && span < std::min(minimum, widest));
 }
 
-bool keepsToBounds(const QRectF &limits, const VelPlotNavigator &n)
+bool keepsToBounds(const QRectF &limits, const VelPlotNavigator &n, const QSize &pixels)
 {
     const QRectF bounds = n.limitBounds().isNull() ? QRectF() : n.limitBounds().normalized();
     return keepsToBounds(limits.x(), limits.width(), n.minimumSpan().width(),
-                         n.maximumSpan().width(), bounds.x(), bounds.width())
+                         n.maximumSpan().width(), bounds.x(), bounds.width(), pixels.width())
             && keepsToBounds(limits.y(), limits.height(), n.minimumSpan().height(),
-                             n.maximumSpan().height(), bounds.y(), bounds.height());
+                             n.maximumSpan().height(), bounds.y(), bounds.height(), pixels.height());
 }
 
 } // namespace
@@ -188,7 +192,7 @@ void Session::panByPixels()
     FUZZ_CHECK(changes <= 1 && (changes == 1) == changed);
     FUZZ_CHECK(finished == changes && n.history().size() == changes);
     if (changes == 1)
-        FUZZ_CHECK(keepsToBounds(after, n));
+        FUZZ_CHECK(keepsToBounds(after, n, plot->pixRect().size()));
     // Nothing is under way for detaching to finish.
     n.detach();
     FUZZ_CHECK(finished == changes && n.history().size() == changes);
@@ -210,7 +214,7 @@ void Session::navigatorMoved(int i, const QRectF &limits, const QRectF &secondar
         FUZZ_CHECK(std::any_of(seenLimits.cbegin(), seenLimits.cend(),
                                [&limits](const QRectF &seen) { return same(seen, limits); }));
     } else {
-        FUZZ_CHECK(keepsToBounds(limits, *n));
+        FUZZ_CHECK(keepsToBounds(limits, *n, plot->pixRect().size()));
     }
     noteLimits(limits);
     reactNavigator(i);

@@ -1,15 +1,88 @@
 // Plots one red bar and a long green line through a series, and checks that both reached
-// the image: proof that the installed headers, library and its Qt dependency work together.
+// the image; then zooms and pans a plot with the wheel and the mouse and reads the data
+// under the cursor: proof that the installed headers, library and its Qt dependency work
+// together.
+#include <VelPlotNavigator.h>
 #include <VelPlotObject.h>
+#include <VelPlotPicker.h>
 #include <VelPlotSeries.h>
 #include <VelPlotWidget.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPen>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <cstdio>
+
+namespace {
+
+bool near(double a, double b, double tolerance)
+{
+    return std::abs(a - b) <= tolerance;
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, const QPointF &at, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, at, widget->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A wheel notch zooms about the cursor, a drag pans with the data under the cursor, and a
+// picker reads the data there.
+bool navigates()
+{
+    VelPlotWidget plot;
+    plot.resize(300, 200);
+    plot.setLimits(0, 100, 0, 100);
+    plot.show();
+    auto *navigator = new VelPlotNavigator(&plot);
+    auto *picker = new VelPlotPicker(&plot);
+    int changes = 0, gestures = 0;
+    QObject::connect(navigator, &VelPlotNavigator::limitsChanged, [&changes] { ++changes; });
+    QObject::connect(navigator, &VelPlotNavigator::gestureFinished, [&gestures] { ++gestures; });
+
+    // Widget positions from data: plotAreaPosition() takes the frame and paddings off.
+    const QPointF offset = -plot.plotAreaPosition(QPointF());
+    const QPointF centre = plot.mapToWidget(QPointF(50, 50)) + offset;
+    QWheelEvent wheel(centre, plot.mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&plot, &wheel);
+    const QRectF zoomed = plot.dataRect();
+    if (!near(zoomed.left(), 10, 1e-9) || !near(zoomed.right(), 90, 1e-9)
+        || !near(zoomed.top(), 10, 1e-9) || !near(zoomed.bottom(), 90, 1e-9)) {
+        std::fprintf(stderr, "consumer: the wheel zoomed to x %g..%g, y %g..%g\n", zoomed.left(),
+                     zoomed.right(), zoomed.top(), zoomed.bottom());
+        return false;
+    }
+
+    const QPointF to = centre + QPointF(40, -20);
+    sendMouse(&plot, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&plot, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    sendMouse(&plot, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    const QPointF under = plot.mapFromWidget(plot.plotAreaPosition(to));
+    const double pixel = 80.0 / plot.pixRect().width();
+    if (!near(under.x(), 50, pixel) || !near(under.y(), 50, pixel) || changes != 2 || gestures != 2
+        || navigator->history().size() != 2) {
+        std::fprintf(stderr, "consumer: the drag left (%g, %g) under the cursor, %d changes, %d gestures\n",
+                     under.x(), under.y(), changes, gestures);
+        return false;
+    }
+
+    sendMouse(&plot, QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+    const QPointF picked = picker->position();
+    const QPointF expected = plot.mapFromWidget(plot.plotAreaPosition(centre));
+    if (!picker->isInside() || !near(picked.x(), expected.x(), 1e-9) || !near(picked.y(), expected.y(), 1e-9)) {
+        std::fprintf(stderr, "consumer: the picker read (%g, %g)\n", picked.x(), picked.y());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -46,6 +119,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "consumer: the series was not drawn reduced\n");
         return 1;
     }
-    std::printf("consumer: plotted\n");
+    if (!navigates())
+        return 1;
+    std::printf("consumer: plotted, zoomed, panned and picked\n");
     return 0;
 }
