@@ -5,6 +5,8 @@
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace VelPlotInternal {
@@ -127,6 +129,19 @@ void Interaction::updateOverlay(const QRegion &region)
         return; // shown whole
     }
     overlay->update(region);
+}
+
+QPoint eventPixel(const QPointF &position)
+{
+    static constexpr double Far = 268435456.0; // 2^28
+    const auto pixel = [](double v) { return std::isnan(v) ? -int(Far) : int(std::floor(std::clamp(v, -Far, Far) + 0.5)); };
+    return QPoint(pixel(position.x()), pixel(position.y()));
+}
+
+QRegion widgetRegion(const QWidget *widget, const QRectF &rect, int margin)
+{
+    const QRectF grown = rect.adjusted(-margin, -margin, margin, margin) & QRectF(widget->rect());
+    return grown.isEmpty() ? QRegion() : QRegion(grown.toAlignedRect());
 }
 
 bool Interaction::eventFilter(QObject *watched, QEvent *event)

@@ -17,6 +17,14 @@ class VelPlotWidget;
 
 namespace VelPlotInternal {
 
+// An event's position as a whole pixel: far-away and NaN positions, which a window system
+// or a caller may send, come out far outside any widget, yet a difference of two such
+// points, and its Manhattan length, still fits an int.
+QPoint eventPixel(const QPointF &position);
+// The part of rect, in widget coordinates, that lies in the widget, grown by margin
+// pixels, in whole pixels: safe for any rect.
+QRegion widgetRegion(const QWidget *widget, const QRectF &rect, int margin);
+
 class InteractionHandler
 {
 public:

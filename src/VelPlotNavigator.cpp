@@ -294,9 +294,9 @@ void VelPlotNavigator::Private::updateBand(const QPointF &to)
     bandEnd = to;
     const QRectF after = bandRect();
     if (auto *interaction = Interaction::of(widget, false)) {
-        const QPoint offset = widget->plotAreaPosition(QPointF()).toPoint() * -1;
-        const auto region = [&offset](const QRectF &r) {
-            return QRegion(r.toAlignedRect().translated(offset).adjusted(-2, -2, 2, 2));
+        const QPointF offset = -widget->plotAreaPosition(QPointF());
+        const auto region = [this, &offset](const QRectF &r) {
+            return widgetRegion(widget, r.translated(offset), 2);
         };
         interaction->updateOverlay(region(before) + region(after));
     }

@@ -135,7 +135,7 @@ QRegion VelPlotPicker::Private::overlayRegion() const
         region += QRect(o.x(), o.y() + cursor.y() - 1, area.width(), 3);
     }
     if (readoutShown)
-        region += readoutRect(q->readout()).toAlignedRect().adjusted(-1, -1, 1, 1);
+        region += widgetRegion(widget, readoutRect(q->readout()), 1);
     return region;
 }
 
@@ -158,9 +158,11 @@ void VelPlotPicker::Private::moveTo(const QPoint &at)
         interaction->updateOverlay(before + overlayRegion());
     if (!moved)
         return;
+    // A slot of the signal may delete the picker or the widget.
     const QPointer<VelPlotWidget> guard(widget);
+    const QPointer<VelPlotPicker> self(q);
     Q_EMIT q->moved(q->position());
-    if (guard)
+    if (guard && self && widget)
         hover(pointAt(pixel));
 }
 
@@ -205,17 +207,17 @@ bool VelPlotPicker::Private::handleEvent(QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::MouseMove:
-        moveTo(static_cast<QMouseEvent *>(event)->position().toPoint());
+        moveTo(eventPixel(static_cast<QMouseEvent *>(event)->position()));
         break;
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         pressed = mouse->button() == Qt::LeftButton;
-        pressedAt = mouse->position().toPoint();
+        pressedAt = eventPixel(mouse->position());
         break;
     }
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint at = mouse->position().toPoint();
+        const QPoint at = eventPixel(mouse->position());
         if (!pressed || mouse->button() != Qt::LeftButton)
             break;
         pressed = false;

@@ -7,7 +7,10 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
+#include <QtCore/QPointer>
+
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -84,6 +87,8 @@ private Q_SLOTS:
     void readout();
     void crosshairAndReadoutAreDrawnOverThePlot();
     void detachingPutsBackMouseTracking();
+    void deletedFromItsOwnSignals();
+    void eventsFarAwayAreNowhere();
 };
 
 void tst_PlotPicker::followsTheCursorOverThePlotArea()
@@ -248,6 +253,44 @@ void tst_PlotPicker::detachingPutsBackMouseTracking()
     picker->attach(&widget);
     delete picker;
     QVERIFY(widget.hasMouseTracking());
+}
+
+// A slot may delete the picker while it signals a move or a hover.
+void tst_PlotPicker::deletedFromItsOwnSignals()
+{
+    for (bool onHover : { false, true }) {
+        Picked p;
+        QVERIFY(p.ready());
+        const auto gone = [&p] { delete p.picker; };
+        if (onHover)
+            QObject::connect(p.picker, &VelPlotPicker::pointHovered, p.picker, gone);
+        else
+            QObject::connect(p.picker, &VelPlotPicker::moved, p.picker, gone);
+        const QPointer<VelPlotPicker> picker = p.picker;
+        QTest::mouseMove(p.widget.get(), Picked::at(100, 100)); // over the first point
+        QVERIFY(!picker);
+        QVERIFY(!p.widget->hasMouseTracking());
+        QTest::mouseMove(p.widget.get(), Picked::at(101, 100));
+    }
+}
+
+// NaN and positions beyond the int range, as a caller may send them, are no pixel of the plot.
+void tst_PlotPicker::eventsFarAwayAreNowhere()
+{
+    Picked p;
+    QVERIFY(p.ready());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const QPointF &at : { QPointF(nan, 60), QPointF(1e300, 60), QPointF(60, -1e300), QPointF(3e9, 3e9) }) {
+        QMouseEvent move(QEvent::MouseMove, at, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(p.widget.get(), &move);
+        QVERIFY(!p.picker->isInside());
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(p.widget.get(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(p.widget.get(), &release);
+    }
+    QCOMPARE(p.moved->count(), 0);
+    QCOMPARE(p.clicked->count(), 0);
 }
 
 QTEST_MAIN(tst_PlotPicker)
