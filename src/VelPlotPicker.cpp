@@ -129,10 +129,10 @@ QRegion VelPlotPicker::Private::overlayRegion() const
         return QRegion();
     QRegion region;
     const QRect area = widget->pixRect();
-    const QPoint o = origin().toPoint();
+    const QPointF o = origin();
     if (crosshairShown) {
-        region += QRect(o.x() + cursor.x() - 1, o.y(), 3, area.height());
-        region += QRect(o.x(), o.y() + cursor.y() - 1, area.width(), 3);
+        region += widgetRegion(widget, QRectF(o.x() + cursor.x(), o.y(), 1, area.height()), 1);
+        region += widgetRegion(widget, QRectF(o.x(), o.y() + cursor.y(), area.width(), 1), 1);
     }
     if (readoutShown)
         region += widgetRegion(widget, readoutRect(q->readout()), 1);
@@ -143,14 +143,16 @@ void VelPlotPicker::Private::moveTo(const QPoint &at)
 {
     widget->setPixRect();
     const QPointF p = widget->plotAreaPosition(QPointF(at));
-    const QPoint pixel(int(std::floor(p.x())), int(std::floor(p.y())));
+    const double x = std::floor(p.x()), y = std::floor(p.y());
     const QRect area = widget->pixRect();
-    const bool over = pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < area.width() && pixel.y() < area.height();
+    // In double: beside a huge padding, the position is beyond the int range.
+    const bool over = x >= 0 && y >= 0 && x < area.width() && y < area.height();
     if (!over) {
         leave();
         return;
     }
     const QRegion before = overlayRegion();
+    const QPoint pixel { int(x), int(y) };
     const bool moved = !inside || pixel != cursor;
     inside = true;
     cursor = pixel;
@@ -225,7 +227,7 @@ bool VelPlotPicker::Private::handleEvent(QEvent *event)
             break; // a drag, not a click
         widget->setPixRect();
         const QPointF p = widget->plotAreaPosition(QPointF(pressedAt));
-        const auto point = pointAt(QPoint(int(std::floor(p.x())), int(std::floor(p.y()))));
+        const auto point = pointAt(eventPixel(p - QPointF(0.5, 0.5))); // the pixel p lies in
         if (point.first)
             Q_EMIT q->pointClicked(point.first, point.second);
         break;

@@ -47,8 +47,9 @@ const QPointingDevice *touchScreen()
 // Whether one direction of limits set by a gesture, from low and span wide over pixels,
 // keeps to a navigator's bounds in it: finite, of a positive and finite span, inside the
 // bounds where they have a positive and finite extent, no wider than the largest span
-// set, and no narrower than the smallest one unless the bounds leave no room for it. Bounds
-// narrower than the mapping resolves give way to the span it does.
+// set, and no narrower than the smallest one unless the bounds, or the ±2^1020 every
+// limit stays within, leave no room for it. Bounds narrower than the mapping resolves give
+// way to the span it does.
 bool keepsToBounds(double low, double span, double minimum, double maximum, double boundLow,
                    double boundSpan, int pixels)
 {
@@ -57,20 +58,22 @@ bool keepsToBounds(double low, double span, double minimum, double maximum, doub
     const double across = std::max(pixels, 1);
     const double magnitude = std::max(std::abs(low), std::abs(low + span));
     const double resolvable = std::max(magnitude * 0x1p-40 * across, across * 0x1p-960);
-    double widest = std::numeric_limits<double>::infinity();
+    // The plot keeps its limits as low and high: the span it gives back is their
+    // difference, a few steps of the doubles there off the one set.
+    const double slack = magnitude * 0x1p-50;
+    double widest = 0x1p1021; // limits stay within ±2^1020
     const double boundHigh = boundLow + boundSpan;
     if (std::isfinite(boundLow) && std::isfinite(boundHigh) && boundSpan > 0.0) {
-        // The high limit as the plot holds it: low plus the span.
-        if (low < boundLow || (low + span > boundHigh && boundSpan >= resolvable / 4))
+        if (low < boundLow - slack || (low + span > boundHigh + slack && boundSpan >= resolvable / 4))
             return false;
         widest = boundHigh - boundLow;
     }
     if (std::isfinite(maximum) && maximum > 0.0) {
-        if (span > maximum && maximum >= resolvable / 4)
+        if (span > maximum + slack && maximum >= resolvable / 4)
             return false;
         widest = std::min(widest, maximum);
     }
-    return !(std::isfinite(minimum) && minimum > 0.0 && span < std::min(minimum, widest));
+    return !(std::isfinite(minimum) && minimum > 0.0 && span < std::min(minimum, widest) - slack);
 }
 
 bool keepsToBounds(const QRectF &limits, const VelPlotNavigator &n, const QSize &pixels)
