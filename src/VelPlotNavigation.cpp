@@ -71,7 +71,9 @@ Range bounded(const Range &range, double fraction, const RangeBounds &bounds, do
     // that changes keeps the anchor in place; one that stays keeps low as it is. The
     // caller's bounds give way to it: limits the widget cannot tell apart are no limits.
     for (int pass = 0; pass < 2; ++pass) {
-        const double magnitude = std::max({ std::abs(anchor), std::abs(low), std::abs(low + span) });
+        // Of limits within the bounds, where they end up unless the floor itself is wider.
+        const double magnitude = std::max({ std::abs(anchor), std::abs(std::clamp(low, lowest, highest)),
+                                            std::abs(std::clamp(low + span, lowest, highest)) });
         const double minSpan = std::max(std::min(bounds.minimum, maxSpan), resolvable(magnitude, pixels));
         const double kept = std::max(std::min(span, maxSpan), minSpan);
         if (kept != span) {

@@ -419,6 +419,13 @@ void tst_PlotNavigator::bounds_data()
             << Gesture([](Navigated &n) { n.navigator->setLimitBounds({ 95, 180, 1e-300, 1e-300 }); })
             << Gesture([](Navigated &n) { n.wheel({ 95, 60 }, { 0, 120 }); })
             << QRectF(95, 180, 95 * 380 * 0x1p-40, 180 * 240 * 0x1p-40);
+    QTest::newRow("limits far outside the bounds come back within them")
+            << Gesture([](Navigated &n) {
+                   n.widget->setLimits(0, 1e300, 0, 240);
+                   n.navigator->setLimitBounds({ -5, 0, 20, 240 });
+               })
+            << Gesture([](Navigated &n) { n.wheel({ 190, 120 }, { 0, 120 }); })
+            << QRectF(-5, 24, 20, 192);
     QTest::newRow("a band reaching past the bounds ends at them") << Gesture([](Navigated &n) {
         n.navigator->setLimitBounds({ 0, 0, 380, 240 });
         n.navigator->setMinimumSpan({ 50, 50 });

@@ -214,8 +214,15 @@ void Session::navigatorMoved(int i, const QRectF &limits, const QRectF &secondar
     FUZZ_CHECK(n && n->widget() == plot);
     FUZZ_CHECK(same(limits, plot->dataRect()) && same(secondary, plot->secondaryDataRect()));
     if (restoring) {
-        FUZZ_CHECK(std::any_of(seenLimits.cbegin(), seenLimits.cend(),
-                               [&limits](const QRectF &seen) { return same(seen, limits); }));
+        // Limits that are not finite go back as the plot takes them again, which need not
+        // be the same edges: a rectangle of a NaN height has no bottom.
+        const auto finite = [](const QRectF &r) {
+            return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
+                    && std::isfinite(r.height());
+        };
+        FUZZ_CHECK(std::any_of(seenLimits.cbegin(), seenLimits.cend(), [&](const QRectF &seen) {
+            return same(seen, limits) || (!finite(seen) && !finite(limits));
+        }));
     } else {
         FUZZ_CHECK(keepsToBounds(limits, *n, plot->pixRect().size()));
     }
