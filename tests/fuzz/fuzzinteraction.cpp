@@ -213,19 +213,18 @@ void Session::navigatorMoved(int i, const QRectF &limits, const QRectF &secondar
     VelPlotNavigator *n = navigators[i];
     FUZZ_CHECK(n && n->widget() == plot);
     FUZZ_CHECK(same(limits, plot->dataRect()) && same(secondary, plot->secondaryDataRect()));
-    if (restoring) {
-        // Limits that are not finite go back as the plot takes them again, which need not
-        // be the same edges: a rectangle of a NaN height has no bottom.
-        const auto finite = [](const QRectF &r) {
-            return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
-                    && std::isfinite(r.height());
-        };
-        FUZZ_CHECK(std::any_of(seenLimits.cbegin(), seenLimits.cend(), [&](const QRectF &seen) {
-            return same(seen, limits) || (!finite(seen) && !finite(limits));
-        }));
-    } else {
-        FUZZ_CHECK(keepsToBounds(limits, *n, plot->pixRect().size()));
-    }
+    // Limits that are not finite go back as the plot takes them again, which need not be
+    // the same edges: a rectangle of a NaN height has no bottom.
+    const auto finite = [](const QRectF &r) {
+        return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
+                && std::isfinite(r.height());
+    };
+    const bool held = std::any_of(seenLimits.cbegin(), seenLimits.cend(), [&](const QRectF &seen) {
+        return same(seen, limits) || (!finite(seen) && !finite(limits));
+    });
+    // Limits held before come back on undo, home, a cancel or the plot hidden mid-gesture;
+    // any others keep to the bounds.
+    FUZZ_CHECK(held || (!restoring && keepsToBounds(limits, *n, plot->pixRect().size())));
     noteLimits(limits);
     reactNavigator(i);
 }
