@@ -162,8 +162,8 @@ public:
     /// Leaves out every point label whose least covered place still covers more than
     /// \a share of its area, so that a crowd shows the labels that fit; tool tips still
     /// show every label. The share is the sum of the plot mask's counts under the label's
-    /// rectangle, in whole pixels, divided by its number of pixels: a line, a label or a
-    /// legend entry marks a pixel 1, a symbol 2 and a bar 0.25 on average, so at 0.25 a
+    /// rectangle, in whole pixels, divided by its number of pixels: a line or a label
+    /// marks a pixel 1, a symbol 2, a bar 0.25 on average and a legend 255, so at 0.25 a
     /// label is left out when what it covers adds up to a line under a quarter of it. A
     /// label not wholly inside the plot area is left out too. Infinity, the default,
     /// leaves out none; so does a negative or NaN share. Schedules a repaint.
