@@ -104,7 +104,7 @@ void VelPlotLegend::Private::draw(QPainter *painter, const QColor &foreground,
     const QRectF clip = clipped ? plotClip : deviceArea;
     if (!clip.intersects(QRectF(*box).translated(-0.5, -0.5)))
         return;
-    drawLegend(painter, layout, *box, foreground, background, &clip);
+    drawLegend(painter, layout, *box, foreground, background, clip);
 }
 
 void VelPlotLegend::Private::widgetDestroyed()

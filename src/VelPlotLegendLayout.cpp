@@ -52,9 +52,9 @@ QRectF pixelArea(int left, int top, int width, int height)
     return QRectF(left - 0.5, top - 0.5, width, height);
 }
 
-void clipTo(QPainter *painter, const QRectF &area, const QRectF *clip)
+void clipTo(QPainter *painter, const QRectF &area, const QRectF &clip)
 {
-    painter->setClipRect(clip ? area & *clip : area, Qt::ReplaceClip);
+    painter->setClipRect(area & clip, Qt::ReplaceClip);
 }
 
 void drawSample(QPainter *painter, const LegendRow &row, int left, int top, int width)
@@ -166,7 +166,7 @@ QPoint leastCoveredPlace(const QSize &box, const QRect &area, PlotMask &mask)
 }
 
 void drawLegend(QPainter *painter, const LegendLayout &layout, const QRect &box,
-                const QColor &foreground, const QColor &background, const QRectF *clip)
+                const QColor &foreground, const QColor &background, const QRectF &clip)
 {
     painter->save();
     const QRectF whole = pixelArea(box.left(), box.top(), box.width(), box.height());
@@ -181,6 +181,8 @@ void drawLegend(QPainter *painter, const LegendLayout &layout, const QRect &box,
     const int textWidth = box.left() + box.width() - Padding - textLeft;
     for (const LegendRow &row : layout.rows) {
         const int top = box.top() + row.top;
+        if (!pixelArea(box.left(), top, box.width(), row.height).intersects(clip))
+            continue; // out of sight, as most rows of a very long legend are
         clipTo(painter, pixelArea(sampleLeft, top, layout.sampleWidth, row.height), clip);
         drawSample(painter, row, sampleLeft, top, layout.sampleWidth);
         clipTo(painter, whole, clip);

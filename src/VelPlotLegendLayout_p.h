@@ -53,9 +53,9 @@ QPoint legendCorner(LegendCorner corner, const QSize &box, const QRect &area);
 // Where a box of this size covers the least of mask inside area, by the labels' cost rule.
 QPoint leastCoveredPlace(const QSize &box, const QRect &area, PlotMask &mask);
 
-// Draws the box at box, with the painter's font; a non-null clip, in the painter's
-// coordinates, cuts the drawing off there. The painter's state is kept.
+// Draws the box at box, with the painter's font, cut off at clip, in the painter's
+// coordinates. The painter's state is kept.
 void drawLegend(QPainter *painter, const LegendLayout &layout, const QRect &box,
-                const QColor &foreground, const QColor &background, const QRectF *clip);
+                const QColor &foreground, const QColor &background, const QRectF &clip);
 
 } // namespace VelPlotInternal
