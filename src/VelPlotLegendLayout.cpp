@@ -153,7 +153,7 @@ QPoint leastCoveredPlace(const QSize &box, const QRect &area, PlotMask &mask)
     }
     const QPoint from = legendCorner(LegendCorner::TopLeft, box, area);
     const QPoint to = legendCorner(LegendCorner::BottomRight, box, area);
-    const auto step = [box](int span, int side) {
+    const auto step = [](int span, int side) {
         return std::max({ FinestPlaceStep, side / 4, span / MostPlacesPerSide + 1 });
     };
     const int xStep = step(to.x() - from.x(), box.width());

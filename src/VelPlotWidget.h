@@ -189,7 +189,8 @@ protected:
     /// Shows the label of the first point under the mouse as a tool tip; hands every
     /// other event to QFrame.
     bool event(QEvent *e) override;
-    /// Paints the background, the data sets clipped to the plot area, then the axes.
+    /// Paints the background, the data sets clipped to the plot area, an attached legend
+    /// that lists any of them, then the axes.
     void paintEvent(QPaintEvent *e) override;
     /// Recomputes the plot area and the plot mask for the new size.
     void resizeEvent(QResizeEvent *e) override;

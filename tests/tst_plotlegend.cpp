@@ -551,6 +551,7 @@ void tst_PlotLegend::repaintRequests_data()
             << Steps([](std::unique_ptr<Plot> &w, QPointer<VelPlotLegend> &) {
                    w->setAutoDeletePlotObjects(false);
                    std::unique_ptr<VelPlotObject> out(w->plotObjects().at(0));
+                   std::unique_ptr<VelPlotObject> other(w->plotObjects().at(1));
                    w->removeAllPlotObjects();
                    w->repaint();
                    QCoreApplication::processEvents();
