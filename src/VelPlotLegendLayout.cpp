@@ -153,11 +153,9 @@ QPoint leastCoveredPlace(const QSize &box, const QRect &area, PlotMask &mask)
     }
     const QPoint from = legendCorner(LegendCorner::TopLeft, box, area);
     const QPoint to = legendCorner(LegendCorner::BottomRight, box, area);
-    const auto step = [](int span, int side) {
-        return std::max({ FinestPlaceStep, side / 4, span / MostPlacesPerSide + 1 });
-    };
-    const int xStep = step(to.x() - from.x(), box.width());
-    const int yStep = step(to.y() - from.y(), box.height());
+    const auto step = [](int span) { return std::max(FinestPlaceStep, span / MostPlacesPerSide + 1); };
+    const int xStep = step(to.x() - from.x());
+    const int yStep = step(to.y() - from.y());
     for (int y = from.y(); y <= to.y(); y += yStep) {
         for (int x = from.x(); x <= to.x(); x += xStep)
             consider(QPoint(x, y));
