@@ -30,9 +30,9 @@ public:
     /// Where the legend goes.
     enum Placement {
         /// Inside the plot area where it covers the least of what the data sets draw, by
-        /// the plot mask the labels use: the sum of its counts under the box. Of equal
-        /// places, the top right, top left, bottom right and bottom left corners come
-        /// first, then the others from the top left.
+        /// the plot mask the labels use: the sum of its counts under the box and two
+        /// pixels around it. Of equal places, the top right, top left, bottom right and
+        /// bottom left corners come first, then the others from the top left.
         BestPlace,
         TopRightCorner, ///< inside the plot area, in its top right corner
         TopLeftCorner, ///< inside the plot area, in its top left corner

@@ -25,6 +25,11 @@ constexpr int MinimumSampleWidth = 24;
 // At most this many places along each side are tried for the best place: enough to find
 // room between clusters, and a bounded cost on any plot area.
 constexpr int MostPlacesPerSide = 64;
+// What lies this close around the box counts as covered: the mask holds a symbol's or a
+// line's marks a pixel or so inside its ink. Less than the inset, so that the corners
+// stay inside.
+constexpr int Clearance = 2;
+static_assert(Clearance < LegendInset);
 // The finest step between the places tried, in pixels.
 constexpr int FinestPlaceStep = 4;
 
@@ -139,7 +144,7 @@ QPoint leastCoveredPlace(const QSize &box, const QRect &area, PlotMask &mask)
     std::optional<QPoint> best;
     float bestCost = std::numeric_limits<float>::infinity();
     const auto consider = [&](const QPoint &at) {
-        const float cost = mask.cost(QRect(at, box));
+        const float cost = mask.cost(QRect(at, box).adjusted(-Clearance, -Clearance, Clearance, Clearance));
         if (!best || cost < bestCost) {
             best = at;
             bestCost = cost;
@@ -159,6 +164,15 @@ QPoint leastCoveredPlace(const QSize &box, const QRect &area, PlotMask &mask)
     for (int y = from.y(); y <= to.y(); y += yStep) {
         for (int x = from.x(); x <= to.x(); x += xStep)
             consider(QPoint(x, y));
+    }
+    // Then to the pixel, between the places tried about the cheapest.
+    const QPoint coarse = *best;
+    for (int y = std::max(coarse.y() - yStep + 1, from.y()); y < coarse.y() + yStep && y <= to.y(); ++y) {
+        for (int x = std::max(coarse.x() - xStep + 1, from.x()); x < coarse.x() + xStep && x <= to.x(); ++x) {
+            if (bestCost == 0.0f)
+                return *best;
+            consider(QPoint(x, y));
+        }
     }
     return *best;
 }

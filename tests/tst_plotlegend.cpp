@@ -348,7 +348,8 @@ void tst_PlotLegend::bestPlaceAvoidsACrowd()
     QVERIFY(!box.isEmpty());
     QVERIFY(QRect(0, 0, Width, Height).contains(box));
     for (const QRect &r : crowds) {
-        QVERIFY(!box.intersects(r));
+        const QRect drawn = inPlotArea(boundsOf(without, Qt::cyan, inPicture(r)));
+        QVERIFY2(!box.intersects(drawn), qPrintable(QStringLiteral("box at %1, %2").arg(box.x()).arg(box.y())));
         // Every pixel of the crowd still shows.
         QVERIFY(sameIn(without, with, inPicture(r)));
     }
