@@ -8,6 +8,7 @@
 #include <QtGui/QImage>
 #include <QtTest/QtTest>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void bestPlaceAvoidsACrowd_data();
     void bestPlaceAvoidsACrowd();
     void labelsKeepClearOfTheLegend();
+    void manyLabelsAroundALegendPaintAlike();
     void unlistedSetsAreLeftOut_data();
     void unlistedSetsAreLeftOut();
     void attachDetachAndDeleteInAnyOrder_data();
@@ -380,6 +382,26 @@ void tst_PlotLegend::labelsKeepClearOfTheLegend()
     const QImage alone = render(w);
     QVERIFY(boundsOf(alone, labelColour).intersects(box));
     QVERIFY(countOf(image, labelColour) >= countOf(alone, labelColour));
+}
+
+// Enough points and labels for helper threads to mark and search while this one draws.
+void tst_PlotLegend::manyLabelsAroundALegendPaintAlike()
+{
+    Plot w;
+    auto *wave = new VelPlotObject(Qt::red, VelPlotObject::Lines | VelPlotObject::Points, 1, VelPlotObject::Square);
+    wave->setLabelPen(QPen(Qt::yellow));
+    wave->setName(QStringLiteral("Wave"));
+    for (int i = 0; i < 5000; ++i) {
+        const double x = i * Width / 5000.0;
+        wave->addPoint(x, Height / 2.0 + 50.0 * std::sin(x / 9.0), i % 40 == 20 ? QStringLiteral("w%1").arg(i) : QString());
+    }
+    auto *legend = new VelPlotLegend(&w);
+    w.addPlotObject(wave);
+    const QImage first = render(w);
+    QVERIFY(!legend->drawnRect().isNull());
+    QVERIFY(countOf(first, Qt::yellow) > 0);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(render(w), first);
 }
 
 void tst_PlotLegend::unlistedSetsAreLeftOut_data()
