@@ -28,7 +28,7 @@ class VELPLOT_EXPORT VelPlotLegend : public QObject
 
 public:
     /// Where the legend goes.
-    enum Placement {
+    enum Placement : int {
         /// Inside the plot area where it covers the least of what the data sets draw, by
         /// the plot mask the labels use: the sum of its counts under the box and two
         /// pixels around it. Of equal places, the top right, top left, bottom right and
@@ -77,8 +77,8 @@ public:
     /// Returns the size of the box for the widget's data sets and font now, in pixels, as
     /// for making room for it in a padding; an empty size when nothing would be listed.
     QSize boxSize() const;
-    /// Returns where the box was drawn at the widget's last paint, in plot-area pixels; a
-    /// null rectangle when none was drawn.
+    /// Returns the box's place at the widget's last paint, in plot-area pixels, however much
+    /// of it the plot area's or the widget's edges cut off; a null rectangle when it had none.
     QRectF drawnRect() const;
 
 public:

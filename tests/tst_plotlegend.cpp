@@ -24,6 +24,10 @@ private Q_SLOTS:
     void placements_data();
     void placements();
     void rightOfThePlotAreaWithoutRoomGoesInside();
+    void samplesStayInTheirRows_data();
+    void samplesStayInTheirRows();
+    void oddPlacesDrawNothingOrClip_data();
+    void oddPlacesDrawNothingOrClip();
     void bestPlaceAvoidsACrowd_data();
     void bestPlaceAvoidsACrowd();
     void labelsKeepClearOfTheLegend();
@@ -322,6 +326,112 @@ void tst_PlotLegend::rightOfThePlotAreaWithoutRoomGoesInside()
     const QImage none = render(w);
     QCOMPARE(countOf(none, Foreground), 0);
     QVERIFY(legend->drawnRect().isNull());
+}
+
+void tst_PlotLegend::samplesStayInTheirRows_data()
+{
+    QTest::addColumn<SetUp>("setUp");
+
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinitely wide line pen") << SetUp([=](VelPlotObject &o) { o.setLinePen(QPen(QBrush(Qt::red), inf)); });
+    QTest::newRow("line pen 500 wide") << SetUp([](VelPlotObject &o) { o.setLinePen(QPen(Qt::red, 500)); });
+    QTest::newRow("huge symbols") << SetUp([](VelPlotObject &o) {
+        o.setShowPoints(true);
+        o.setSize(1e12);
+        o.setBrush(Qt::red);
+    });
+    QTest::newRow("infinite symbols") << SetUp([=](VelPlotObject &o) {
+        o.setShowPoints(true);
+        o.setSize(inf);
+        o.setBrush(Qt::red);
+    });
+    QTest::newRow("NaN symbols") << SetUp([=](VelPlotObject &o) {
+        o.setShowPoints(true);
+        o.setSize(nan);
+        o.setBrush(Qt::red);
+    });
+    QTest::newRow("negative symbols") << SetUp([](VelPlotObject &o) {
+        o.setShowPoints(true);
+        o.setSize(-4);
+        o.setBrush(Qt::red);
+    });
+    QTest::newRow("gradient far away") << SetUp([](VelPlotObject &o) {
+        QLinearGradient far(QPointF(1e300, 0), QPointF(-1e300, 1));
+        far.setColorAt(0, Qt::red);
+        far.setColorAt(1, Qt::red);
+        o.setShowBars(true);
+        o.setBarBrush(far);
+    });
+    QTest::newRow("name of many lines") << SetUp([](VelPlotObject &o) { o.setName(QStringLiteral("one\ntwo\nthree")); });
+}
+
+void tst_PlotLegend::samplesStayInTheirRows()
+{
+    QFETCH(SetUp, setUp);
+
+    Plot w;
+    VelPlotObject *set = named(QStringLiteral("Odd"), Qt::red);
+    setUp(*set);
+    w.addPlotObjects({ named(QStringLiteral("Above"), Qt::green), set, named(QStringLiteral("Below"), Qt::blue) });
+    auto *legend = new VelPlotLegend(&w);
+    legend->setPlacement(VelPlotLegend::TopLeftCorner);
+    const QImage image = render(w);
+    const QRect box = inPicture(legend->drawnRect().toRect());
+    QCOMPARE(boundsOf(image, Foreground), box);
+    // The odd sample keeps to its row, between the two others.
+    const QRect odd = boundsOf(image, Qt::red);
+    if (!odd.isEmpty()) {
+        QVERIFY(box.contains(odd));
+        QVERIFY(odd.top() > boundsOf(image, Qt::green).bottom());
+        QVERIFY(odd.bottom() < boundsOf(image, Qt::blue).top());
+    }
+    QVERIFY(countOf(image, Qt::green, box) > 0);
+    QVERIFY(countOf(image, Qt::blue, box) > 0);
+}
+
+void tst_PlotLegend::oddPlacesDrawNothingOrClip_data()
+{
+    QTest::addColumn<SetUp>("setUpPlot");
+    QTest::addColumn<VelPlotLegend::Placement>("placement");
+    // Whether the box shows, and whether wholly.
+    QTest::addColumn<bool>("shows");
+    QTest::addColumn<bool>("whole");
+
+    const auto none = SetUp([](VelPlotObject &) { });
+    QTest::newRow("placement out of range") << none << VelPlotLegend::Placement(99) << false << false;
+    QTest::newRow("a name wider than the plot area, in a corner: clipped to it")
+            << SetUp([](VelPlotObject &o) { o.setName(QString(200, QLatin1Char('W'))); })
+            << VelPlotLegend::BottomRightCorner << true << false;
+    QTest::newRow("a name wider than the plot area, at its best place: clipped to it")
+            << SetUp([](VelPlotObject &o) { o.setName(QString(200, QLatin1Char('W'))); })
+            << VelPlotLegend::BestPlace << true << false;
+    QTest::newRow("far outside") << none << VelPlotLegend::AtPosition << false << false;
+}
+
+void tst_PlotLegend::oddPlacesDrawNothingOrClip()
+{
+    QFETCH(SetUp, setUpPlot);
+    QFETCH(VelPlotLegend::Placement, placement);
+    QFETCH(bool, shows);
+    QFETCH(bool, whole);
+
+    Plot w;
+    VelPlotObject *set = named(QStringLiteral("Name"), Qt::red);
+    setUpPlot(*set);
+    w.addPlotObject(set);
+    auto *legend = new VelPlotLegend(&w);
+    if (placement == VelPlotLegend::AtPosition)
+        legend->setPosition(QPointF(1e300, -1e300));
+    else
+        legend->setPlacement(placement);
+    const QImage image = render(w);
+    const QRect frame = boundsOf(image, Foreground);
+    QCOMPARE(!frame.isEmpty(), shows);
+    if (shows) {
+        QCOMPARE(frame.size() == legend->boxSize(), whole);
+        QVERIFY(inPicture(QRect(0, 0, Width, Height)).contains(frame));
+    }
 }
 
 void tst_PlotLegend::bestPlaceAvoidsACrowd_data()
