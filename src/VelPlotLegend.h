@@ -42,9 +42,9 @@ public:
         /// paddings too, and is cut off only by the widget's edges.
         AtPosition,
         /// Outside the plot area, right of it in the right padding, its top level with
-        /// the plot area's. The padding is not widened for it: where the box does not fit
-        /// between the plot area and the widget's contents edge, or below the plot area's
-        /// top, the legend takes the best place inside instead.
+        /// the plot area's. The padding is not widened for it: where the box is wider than
+        /// the padding less a gap of 8 pixels, or taller than the plot area and the bottom
+        /// padding together, the legend takes the best place inside instead.
         RightOfPlotArea
     };
     Q_ENUM(Placement)
