@@ -10,6 +10,7 @@
 #include "testdata.h"
 
 #include <VelPlotAxis.h>
+#include <VelPlotLegend.h>
 #include <VelPlotObject.h>
 #include <VelPlotWidget.h>
 
@@ -125,6 +126,18 @@ std::function<void(VelPlotWidget &)> labels(int count, int lineCount)
     };
 }
 
+// The same with names and a legend in its best place, which the labels then keep clear of.
+std::function<void(VelPlotWidget &)> labelsWithLegend(int count, int lineCount)
+{
+    return [=](VelPlotWidget &w) {
+        labels(count, lineCount)(w);
+        const QList<VelPlotObject *> sets = w.plotObjects();
+        for (qsizetype i = 0; i < sets.size(); ++i)
+            sets.at(i)->setName(QStringLiteral("data set %1").arg(i + 1));
+        new VelPlotLegend(&w); // deleted with the widget
+    };
+}
+
 std::function<void(VelPlotWidget &)> gridAndAxes(int count)
 {
     return [=](VelPlotWidget &w) {
@@ -190,6 +203,7 @@ std::vector<PaintCase> makeCases()
     add("Labels", "200", labels(200, 0), OneFloor, false);
     add("Labels", "1000", labels(1000, 0), OneFloor, false);
     add("LabelsOnLine", "1000", labels(1000, 10000), LineFloors, false); // on 1e4 points
+    add("LabelsWithLegend", "1000", labelsWithLegend(1000, 10000), LineFloors, false);
 
     add("GridAndAxes", "1000", gridAndAxes(1000), LineFloors);
     return cases;

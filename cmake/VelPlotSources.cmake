@@ -2,6 +2,7 @@
 # which compiles the same sources into itself.
 set(VELPLOT_PUBLIC_HEADERS
     VelPlotAxis.h
+    VelPlotLegend.h
     VelPlotNavigator.h
     VelPlotObject.h
     VelPlotPicker.h
@@ -23,6 +24,10 @@ set(VELPLOT_SOURCES
     VelPlotInteraction_p.h
     VelPlotLabelPlacer.cpp
     VelPlotLabelPlacer_p.h
+    VelPlotLegend.cpp
+    VelPlotLegend_p.h
+    VelPlotLegendLayout.cpp
+    VelPlotLegendLayout_p.h
     VelPlotMapping_p.h
     VelPlotMask.cpp
     VelPlotMask_p.h

@@ -76,33 +76,6 @@ bool hasPaintableShape(const QBrush &brush)
     return true;
 }
 
-// The brush as drawn: one of no paintable shape paints in its gradient's first stop
-// colour, or, without a gradient, in its colour.
-QBrush drawable(const QBrush &brush)
-{
-    if (hasPaintableShape(brush))
-        return brush;
-    const QGradient *gradient = brush.gradient();
-    const QGradientStops stops = gradient ? gradient->stops() : QGradientStops();
-    return QBrush(stops.isEmpty() ? brush.color() : stops.first().second);
-}
-
-// The pen as drawn: one of no finite width strokes a hairline, since Qt can take for
-// ever dashing a path with it, and its brush is drawable.
-QPen drawable(const QPen &pen)
-{
-    const bool finiteWidth = std::isfinite(pen.widthF());
-    const bool finiteBrush = hasPaintableShape(pen.brush());
-    if (finiteWidth && finiteBrush)
-        return pen;
-    QPen drawn = pen;
-    if (!finiteWidth)
-        drawn.setWidthF(0.0);
-    if (!finiteBrush)
-        drawn.setBrush(drawable(pen.brush()));
-    return drawn;
-}
-
 // Where a segment may leave ink: the painter's clip, in its own coordinates, grown by the
 // pen's reach, together with the plot area, or everywhere when the painter clips nothing.
 QRectF lineReach(const QPainter *painter, const QRect &area)
@@ -162,7 +135,8 @@ public:
     {
     }
 
-    void paint(bool marksNeeded);
+    void paint(bool marksNeeded, bool withLabels);
+    void paintLabels();
 
 private:
     const VelPlotPoint::Private &point(qsizetype i) const { return *VelPlotPoint::Private::get(points.at(i)); }
@@ -178,7 +152,7 @@ private:
     const Mapping &mapping;
 };
 
-void DataSetPainter::paint(bool marksNeeded)
+void DataSetPainter::paint(bool marksNeeded, bool withLabels)
 {
     const VelPlotObject::PlotTypes types = set.plotTypes;
     const bool bars = types & VelPlotObject::Bars;
@@ -187,7 +161,7 @@ void DataSetPainter::paint(bool marksNeeded)
     context.mask->defer({ &set, points.size(), mapping, context.plotArea, set.size, bars, lines, symbols });
 
     // Labels are measured as a pass that maps every point anyway goes by them.
-    const bool labelled = set.labelledCount > 0;
+    const bool labelled = withLabels && set.labelledCount > 0;
     const bool labelsWithSymbols = labelled && symbols;
     const bool labelsWithLines = labelled && lines && !symbols;
     if (labelled)
@@ -197,7 +171,7 @@ void DataSetPainter::paint(bool marksNeeded)
     Job helper;
     bool helped = false;
     if ((points.size() > ParallelMarking && (marksNeeded || labelled))
-        || set.labelledCount >= ParallelLabels) {
+        || (labelled && set.labelledCount >= ParallelLabels)) {
         PlotMask *mask = context.mask;
         LabelPlacer *labels = labelled ? context.labels : nullptr;
         helped = haveSpareCore() && helper.start([mask, labels] {
@@ -323,6 +297,25 @@ void DataSetPainter::drawSymbols(bool queueLabels)
     }
 }
 
+// The labels alone, of a data set drawn before: the helper searches their places while
+// this thread maps, measures and draws them.
+void DataSetPainter::paintLabels()
+{
+    painter->setPen(drawable(set.labelPen));
+    if (set.labelledCount == 0)
+        return;
+    context.labels->begin(painter, context.plotArea, set.labelledCount);
+    Job helper;
+    bool helped = false;
+    if (set.labelledCount >= ParallelLabels) {
+        LabelPlacer *labels = context.labels;
+        helped = haveSpareCore() && helper.start([labels] { labels->search(); });
+    }
+    queueLabels();
+    context.labels->finish(painter, helped);
+    helper.wait();
+}
+
 // Most points of a large data set have no label; the others are mapped here.
 void DataSetPainter::queueLabels()
 {
@@ -335,11 +328,50 @@ void DataSetPainter::queueLabels()
 
 } // namespace
 
+// The brush as drawn: one of no paintable shape paints in its gradient's first stop
+// colour, or, without a gradient, in its colour.
+QBrush drawable(const QBrush &brush)
+{
+    if (hasPaintableShape(brush))
+        return brush;
+    const QGradient *gradient = brush.gradient();
+    const QGradientStops stops = gradient ? gradient->stops() : QGradientStops();
+    return QBrush(stops.isEmpty() ? brush.color() : stops.first().second);
+}
+
+// The pen as drawn: one of no finite width strokes a hairline, since Qt can take for
+// ever dashing a path with it, and its brush is drawable.
+QPen drawable(const QPen &pen)
+{
+    const bool finiteWidth = std::isfinite(pen.widthF());
+    const bool finiteBrush = hasPaintableShape(pen.brush());
+    if (finiteWidth && finiteBrush)
+        return pen;
+    QPen drawn = pen;
+    if (!finiteWidth)
+        drawn.setWidthF(0.0);
+    if (!finiteBrush)
+        drawn.setBrush(drawable(pen.brush()));
+    return drawn;
+}
+
 void paintDataSet(const PaintContext &context, const VelPlotObject::Private &set, bool marksNeeded)
 {
     if (set.source)
         set.source->prepare(context);
-    DataSetPainter(context, set).paint(marksNeeded);
+    DataSetPainter(context, set).paint(marksNeeded, true);
+}
+
+void drawDataSet(const PaintContext &context, const VelPlotObject::Private &set, bool marksNeeded)
+{
+    if (set.source)
+        set.source->prepare(context);
+    DataSetPainter(context, set).paint(marksNeeded, false);
+}
+
+void placeDataSetLabels(const PaintContext &context, const VelPlotObject::Private &set)
+{
+    DataSetPainter(context, set).paintLabels();
 }
 
 } // namespace VelPlotInternal

@@ -87,7 +87,7 @@ void LabelPlacer::measure(const QFontMetricsF &metrics, const QPointF &point, co
 // cheapest neighbour, and starts again from the centre in a direction not yet tried
 // whenever no neighbour is cheaper, until the cost is low enough or every direction has
 // been tried; then the cheapest rectangle found wins.
-QRectF LabelPlacer::cheapestPlace(const QRectF &start)
+LabelPlacer::Place LabelPlacer::cheapestPlace(const QRectF &start)
 {
     const double w = start.width();
     const double h = start.height();
@@ -141,12 +141,24 @@ QRectF LabelPlacer::cheapestPlace(const QRectF &start)
             haveBest = true;
         }
         if (std::all_of(tried.begin(), tried.end(), [](bool t) { return t; }))
-            return best;
+            return { best, bestCost };
         current = start;
         cost = startCost;
         firstStep = true;
     }
-    return current;
+    return { current, cost };
+}
+
+// The share is the cost per pixel of the rounded rectangle: the mean count over it, so a
+// label lying wholly on one line's or one other label's marks has a share of 1.
+bool LabelPlacer::coveredTooMuch(const Place &place) const
+{
+    const std::optional<QRect> pixels = toPixels(place.rect);
+    const double area = pixels ? double(pixels->width()) * double(pixels->height()) : 0.0;
+    // Not wholly inside the plot area: a label that cannot be read whole.
+    if (!pixels || !(area > 0.0) || !plotArea.contains(*pixels))
+        return true;
+    return double(place.cost) > coverageLimit * area;
 }
 
 // Searches the mask for the measured label's place and marks it there. A label that had
@@ -159,7 +171,12 @@ void LabelPlacer::find(LabelPlace &place)
     const QPointF p = place.point;
     const double w = place.rect.width();
     const double h = place.rect.height();
-    const QRectF current = cheapestPlace(place.rect);
+    const Place found = cheapestPlace(place.rect);
+    if (coverageLimit < std::numeric_limits<double>::infinity() && coveredTooMuch(found)) {
+        place.placed = false;
+        return;
+    }
+    const QRectF current = found.rect;
     place.rect = current;
     const float dx = float(toSingle(p.x() - (current.x() + w / 2)));
     const float dy = float(toSingle(p.y() - (current.y() + h / 2)));

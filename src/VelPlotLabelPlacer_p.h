@@ -16,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -88,7 +89,7 @@ struct LabelPlace
 {
     QString text;
     QPointF point; // the mapped point
-    bool placed = false; // false: outside the plot area, nothing to draw or mark
+    bool placed = false; // false: outside the plot area or left out, nothing to draw or mark
     QRectF rect; // measured centred on the point, then moved to its place
     bool framed = false;
     QPointF anchor; // where the line to the point starts, when framed
@@ -112,6 +113,10 @@ public:
     void search();
     void finish(QPainter *painter, bool searcherStarted);
 
+    // Leaves out every label whose cheapest place still costs more than share times its
+    // area in pixels; infinity leaves out none. Set between paints.
+    void setCoverageLimit(double share) { coverageLimit = share; }
+
     // Keeps the queue's room between paints only for as many labels as a data set has.
     void keepRoomFor(qsizetype labelCount);
     // Forgets the measures, for when the fonts that a family resolves to may have changed.
@@ -126,12 +131,19 @@ public:
 private:
     void measure(const QFontMetricsF &metrics, const QPointF &point, const QString &text,
                  LabelPlace &place);
-    QRectF cheapestPlace(const QRectF &start);
+    struct Place
+    {
+        QRectF rect;
+        float cost;
+    };
+    Place cheapestPlace(const QRectF &start);
+    bool coveredTooMuch(const Place &place) const;
     void find(LabelPlace &place);
     static void draw(QPainter *painter, const LabelPlace &place);
 
     PlotMask &mask;
     QRect plotArea;
+    double coverageLimit = std::numeric_limits<double>::infinity();
     LabelMeasures measures; // painter's thread only
     SearchCosts costs; // one search at a time
 

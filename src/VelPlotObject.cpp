@@ -76,6 +76,28 @@ VelPlotObject::~VelPlotObject()
     qDeleteAll(d->points);
 }
 
+QString VelPlotObject::name() const
+{
+    return d->name;
+}
+
+void VelPlotObject::setName(const QString &name)
+{
+    d->name = name;
+    d->renamed();
+}
+
+bool VelPlotObject::isLegendShown() const
+{
+    return d->legendShown;
+}
+
+void VelPlotObject::setLegendShown(bool shown)
+{
+    d->legendShown = shown;
+    d->renamed();
+}
+
 VelPlotObject::PlotTypes VelPlotObject::plotTypes() const
 {
     return d->plotTypes;

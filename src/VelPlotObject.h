@@ -5,6 +5,7 @@
 #include <QtCore/QFlags>
 #include <QtCore/QList>
 #include <QtCore/QMetaType>
+#include <QtCore/QString>
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
 #include <QtGui/QPen>
@@ -46,6 +47,16 @@ public:
                            double size = 2.0, PointStyle ps = Circle);
     /// Destroys the data set and every point it holds.
     ~VelPlotObject();
+
+    /// Returns the name a legend lists the data set by; empty by default.
+    QString name() const;
+    /// Sets the name a legend lists the data set by; an empty name keeps it out of legends.
+    /// A widget showing a legend repaints.
+    void setName(const QString &name);
+    /// Returns whether a legend lists the data set when it has a name; true by default.
+    bool isLegendShown() const;
+    /// Sets whether a legend lists the data set when it has a name.
+    void setLegendShown(bool shown);
 
     /// Returns the kinds of marks that are drawn.
     PlotTypes plotTypes() const;

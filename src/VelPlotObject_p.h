@@ -16,6 +16,8 @@ class DataSetObserver
 public:
     virtual void dataSetChanging(const VelPlotObject::Private &set) = 0;
     virtual void dataSetDeleting(const VelPlotObject::Private &set) = 0;
+    // Its name, or whether a legend lists it, has changed.
+    virtual void dataSetRenamed(const VelPlotObject::Private &) { }
 
 protected:
     ~DataSetObserver() = default;
@@ -55,6 +57,11 @@ public:
         for (VelPlotInternal::DataSetObserver *observer : std::as_const(observers))
             observer->dataSetChanging(*this);
     }
+    void renamed()
+    {
+        for (VelPlotInternal::DataSetObserver *observer : std::as_const(observers))
+            observer->dataSetRenamed(*this);
+    }
     void addObserver(VelPlotInternal::DataSetObserver *observer) const;
     void removeObserver(VelPlotInternal::DataSetObserver *observer) const;
     void append(VelPlotPoint *point);
@@ -72,6 +79,8 @@ public:
     QPen labelPen;
     QBrush brush;
     QBrush barBrush;
+    QString name;
+    bool legendShown = true;
 
     qsizetype labelledCount = 0; // points whose label is not empty
     // Changes whenever a point moves or the list changes; with serial, which no other data

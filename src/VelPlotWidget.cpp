@@ -7,6 +7,7 @@
 #include "VelPlotDataSetPainter_p.h"
 #include "VelPlotFit_p.h"
 #include "VelPlotInteraction_p.h"
+#include "VelPlotLegend_p.h"
 #include "VelPlotObject.h"
 #include "VelPlotObject_p.h"
 #include "VelPlotPoint.h"
@@ -140,6 +141,22 @@ void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF
     painter->restore();
 }
 
+bool VelPlotWidget::Private::paintWithLegend(QPainter *painter, const PaintContext &context,
+                                            bool labelled)
+{
+    VelPlotLegend::Private *shown = VelPlotLegend::Private::get(legend);
+    if (!shown->begin(painter, plotObjects))
+        return false;
+    const bool marksNeeded = labelled || shown->readsMask();
+    for (VelPlotObject *object : std::as_const(plotObjects))
+        drawDataSet(context, *VelPlotObject::Private::get(object), marksNeeded);
+    shown->place(mask, pixRect, q->rightPadding(), q->bottomPadding());
+    for (VelPlotObject *object : std::as_const(plotObjects))
+        placeDataSetLabels(context, *VelPlotObject::Private::get(object));
+    shown->draw(painter, foregroundColor, backgroundColor, painter->clipBoundingRect());
+    return true;
+}
+
 VelPlotWidget::VelPlotWidget(QWidget *parent)
     : QFrame(parent), d(std::make_unique<Private>(this))
 {
@@ -161,6 +178,8 @@ VelPlotWidget::~VelPlotWidget()
 {
     // Navigators and pickers stop using the widget before it is half gone.
     delete Interaction::of(this, false);
+    if (d->legend)
+        VelPlotLegend::Private::get(d->legend)->widgetDestroyed();
     // Nothing will read the mask again: the data sets need not make their marks.
     d->mask.reset(QRect());
     d->dropPlotObjects();
@@ -515,8 +534,10 @@ void VelPlotWidget::paintEvent(QPaintEvent *e)
         mostLabels = std::max(mostLabels, labelled);
     }
     const PaintContext context = d->paintContext(&painter);
-    for (qsizetype i = 0; i < d->plotObjects.size(); ++i)
-        paintDataSet(context, *VelPlotObject::Private::get(d->plotObjects.at(i)), i <= lastLabelled);
+    if (!d->legend || !d->paintWithLegend(&painter, context, lastLabelled >= 0)) {
+        for (qsizetype i = 0; i < d->plotObjects.size(); ++i)
+            paintDataSet(context, *VelPlotObject::Private::get(d->plotObjects.at(i)), i <= lastLabelled);
+    }
     d->labels.keepRoomFor(mostLabels);
     painter.setClipping(false);
     drawAxes(&painter);
@@ -570,6 +591,19 @@ void VelPlotWidget::drawAxes(QPainter *painter)
 QImage VelPlotWidget::plotMask() const
 {
     return d->mask.image();
+}
+
+void VelPlotWidget::setLabelCoverageLimit(double share)
+{
+    // Negative and NaN shares make no sense as a limit: none is set.
+    d->labelCoverageLimit = share >= 0.0 ? share : std::numeric_limits<double>::infinity();
+    d->labels.setCoverageLimit(d->labelCoverageLimit);
+    update();
+}
+
+double VelPlotWidget::labelCoverageLimit() const
+{
+    return d->labelCoverageLimit;
 }
 
 void VelPlotWidget::resetPlotMask()

@@ -159,6 +159,18 @@ public:
     /// Sets the limits to the finite data of \a objects, as fitToData() does.
     void fitToData(const QList<VelPlotObject *> &objects, double margin = 0.05);
 
+    /// Leaves out every point label whose least covered place still covers more than
+    /// \a share of its area, so that a crowd shows the labels that fit; tool tips still
+    /// show every label. The share is the sum of the plot mask's counts under the label's
+    /// rectangle, in whole pixels, divided by its number of pixels: a line or a label
+    /// marks a pixel 1, a symbol 2, a bar 0.25 on average and a legend 255, so at 0.25 a
+    /// label is left out when what it covers adds up to a line under a quarter of it. A
+    /// label not wholly inside the plot area is left out too. Infinity, the default,
+    /// leaves out none; so does a negative or NaN share. Schedules a repaint.
+    void setLabelCoverageLimit(double share);
+    /// Returns the share of its area above which a label is left out; infinity for none.
+    double labelCoverageLimit() const;
+
     /// Recreates the plot mask at the size of the plot area, cleared.
     void resetPlotMask();
 
@@ -177,7 +189,8 @@ protected:
     /// Shows the label of the first point under the mouse as a tool tip; hands every
     /// other event to QFrame.
     bool event(QEvent *e) override;
-    /// Paints the background, the data sets clipped to the plot area, then the axes.
+    /// Paints the background, the data sets clipped to the plot area, an attached legend
+    /// that lists any of them, then the axes.
     void paintEvent(QPaintEvent *e) override;
     /// Recomputes the plot area and the plot mask for the new size.
     void resizeEvent(QResizeEvent *e) override;

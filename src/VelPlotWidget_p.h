@@ -13,6 +13,10 @@
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
 
+#include <limits>
+
+class VelPlotLegend;
+
 class Q_DECL_HIDDEN VelPlotWidget::Private
 {
 public:
@@ -29,6 +33,10 @@ public:
     // What a data set draws into on this widget, with painter.
     VelPlotInternal::PaintContext paintContext(QPainter *painter);
     void drawAxis(QPainter *painter, Axis type, const QRectF &range) const;
+    // Draws every data set, then places the legend, then the labels, then draws the
+    // legend; false, having drawn nothing, when the legend lists nothing.
+    bool paintWithLegend(QPainter *painter, const VelPlotInternal::PaintContext &context,
+                         bool labelled);
 
     VelPlotWidget *q;
     QColor backgroundColor = Qt::black;
@@ -52,4 +60,6 @@ public:
     mutable VelPlotInternal::PlotMask mask;
     VelPlotInternal::LabelPlacer labels { mask };
     mutable VelPlotInternal::HitTester hitTester;
+    VelPlotLegend *legend = nullptr; // the attached legend, which keeps this up to date
+    double labelCoverageLimit = std::numeric_limits<double>::infinity();
 };

@@ -1,6 +1,7 @@
 #include "gallery.h"
 
 #include <VelPlotAxis.h>
+#include <VelPlotLegend.h>
 #include <VelPlotNavigator.h>
 #include <VelPlotObject.h>
 #include <VelPlotPicker.h>
@@ -340,6 +341,48 @@ VelPlotWidget *customColoursPlot()
     return plot;
 }
 
+// Three named data sets and one left out of the legend, which takes the corner the data
+// leaves free; the crowd of labelled readings shows only the labels that fit.
+VelPlotWidget *legendPlot()
+{
+    auto *plot = new VelPlotWidget;
+    plot->setLimits(0.0, 10.0, 0.0, 10.0);
+
+    auto *stock = new VelPlotObject(Sky, VelPlotObject::Bars);
+    stock->setName(QStringLiteral("Stock"));
+    stock->setBarPen(QPen(Sky, 1.0));
+    stock->setBarBrush(withAlpha(Sky, 90));
+    const double levels[] = { 1.6, 2.2, 2.7, 2.4, 3.3, 3.8, 3.5, 4.3, 4.8 };
+    for (int i = 0; i < 9; ++i)
+        stock->addPoint(0.6 + i, levels[i], QString(), 0.7);
+
+    VelPlotObject *demand = sampledCurve(Amber, 2.0, 0.0, 10.0, 60, [](double x) {
+        return 1.0 + 0.55 * x - 0.02 * x * x + 0.3 * std::sin(1.7 * x);
+    });
+    demand->setName(QStringLiteral("Demand"));
+
+    auto *readings = new VelPlotObject(Rose, VelPlotObject::Points, 3.0, VelPlotObject::Triangle);
+    readings->setName(QStringLiteral("Readings"));
+    readings->setBrush(withAlpha(Rose, 110));
+    std::mt19937 random(7);
+    std::normal_distribution<double> spread(0.0, 0.35);
+    for (int i = 0; i < 16; ++i)
+        readings->addPoint(6.8 + spread(random), 7.0 + spread(random), QStringLiteral("r%1").arg(i + 1));
+
+    auto *target = new VelPlotObject(Mint, VelPlotObject::Lines);
+    target->setLinePen(QPen(Mint, 1.0, Qt::DashLine));
+    target->setName(QStringLiteral("Target"));
+    target->setLegendShown(false); // explained by its label instead
+    target->addPoint(0.0, 9.0);
+    target->addPoint(2.0, 9.0, QStringLiteral("target"));
+    target->addPoint(10.0, 9.0);
+
+    plot->addPlotObjects({ stock, demand, readings, target });
+    new VelPlotLegend(plot); // deleted with the plot
+    plot->setLabelCoverageLimit(0.1);
+    return plot;
+}
+
 // A day of a sensor sampled a million times: the series hands the widget only the first,
 // last, lowest and highest sample of each pixel column, which draw the same line.
 VelPlotWidget *millionPointsPlot(double left, double right)
@@ -437,6 +480,7 @@ std::unique_ptr<QWidget> createGallery()
         { "Antialiasing off", [] { return lissajousPlot(false); } },
         { "Antialiasing on", [] { return lissajousPlot(true); } },
         { "Custom colours with grid", customColoursPlot },
+        { "Legend, and only the labels that fit", legendPlot },
     };
 
     constexpr int Columns = 3;
@@ -449,12 +493,19 @@ std::unique_ptr<QWidget> createGallery()
                         i % Columns);
         ++i;
     }
-    // Wide, as a long recording is, and beside it a few minutes of it, where each pixel
-    // column holds a handful of points and only those in view are handed over.
-    const int row = (i + Columns - 1) / Columns;
+    // A long recording after the other panels, wide when a row is free for it, and beside
+    // it a few minutes of it, where each pixel column holds a handful of points and only
+    // those in view are handed over.
+    int row = i / Columns;
+    int column = i % Columns;
+    if (column == Columns - 1) { // no room for both beside the last panel
+        ++row;
+        column = 0;
+    }
+    const int span = Columns - 1 - column;
     grid->addWidget(captioned(QStringLiteral("A million points, reduced per pixel column"),
                               millionPointsPlot(0.0, 24.0)),
-                    row, 0, 1, Columns - 1);
+                    row, column, 1, span);
     grid->addWidget(captioned(QStringLiteral("The same, zoomed in on a burst: 3.6 minutes"),
                               millionPointsPlot(2.31, 2.37)),
                     row, Columns - 1);
