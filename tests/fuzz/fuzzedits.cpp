@@ -17,7 +17,7 @@ namespace VelPlotFuzz {
 void Session::editObject()
 {
     if (VelPlotObject *object = anyObject()) {
-        const Edit &edit = objectEdit(ObjectEdit(in.byte() % uint8_t(ObjectEdit::Count)));
+        const Edit &edit = objectEdit(ObjectEdit(in.choice(uint8_t(ObjectEdit::Count))));
         (this->*edit.run)(object);
     }
 }

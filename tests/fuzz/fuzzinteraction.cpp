@@ -147,7 +147,7 @@ void Session::navigator()
         break;
     }
     case 6:
-        navigatorReactions[i] = Reaction(in.byte() % uint8_t(Reaction::Count));
+        navigatorReactions[i] = Reaction(in.choice(uint8_t(Reaction::Count)));
         break;
     default:
         panByPixels();
@@ -391,7 +391,7 @@ void Session::picker()
         break;
     }
     case 5:
-        pickerReactions[i] = Reaction(in.byte() % uint8_t(Reaction::Count));
+        pickerReactions[i] = Reaction(in.choice(uint8_t(Reaction::Count)));
         break;
     default:
         if (p && p->isInside())

@@ -54,7 +54,7 @@ void Session::run()
     // For reading an input: VELPLOT_FUZZ_TRACE=1 prints each operation as it runs.
     static const bool trace = qEnvironmentVariableIsSet("VELPLOT_FUZZ_TRACE");
     for (int i = 0; i < MaxOperations && !in.atEnd(); ++i) {
-        const Operation &o = operation(Op(in.byte() % uint8_t(Op::Count)));
+        const Operation &o = operation(Op(in.choice(uint8_t(Op::Count))));
         if (trace) {
             const QRectF l = plot->dataRect();
             std::fprintf(stderr, "%s (%lld own, %lld in the plot, plot area %dx%d, x %g..%g, y %g..%g)\n",

@@ -3,6 +3,7 @@
 // (fuzzwriter.h) and tests/fuzz/corpus depend on this encoding.
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
@@ -21,7 +22,7 @@ namespace VelPlotFuzz {
 class ByteReader
 {
 public:
-    ByteReader(const uint8_t *data, size_t size) : p(data), end(data + size) { }
+    ByteReader(const uint8_t *data, size_t size) : begin(data), p(data), end(data + size) { }
 
     bool atEnd() const { return p == end; }
     uint8_t byte() { return p == end ? 0 : *p++; }
@@ -30,6 +31,19 @@ public:
     uint32_t u32() { return raw<uint32_t>(); }
     // An index into a list of the given size, which must not be empty.
     int index(qsizetype count) { return int((count > 256 ? u16() : byte()) % count); }
+    // One of count choices, as operations and edits are picked. Under normalising, the
+    // byte read is rewritten to the choice itself, so that an input keeps its meaning when
+    // choices are added at the end.
+    uint8_t choice(uint8_t count)
+    {
+        const bool inside = p != end;
+        const uint8_t chosen = byte() % count;
+        if (normalised && inside)
+            (*normalised)[qsizetype(p - 1 - begin)] = char(chosen);
+        return chosen;
+    }
+    // The copy of the input that choice() rewrites; null: none.
+    QByteArray *normalised = nullptr;
 
     // Below 64 a table entry, below 192 a quarter from -16 to 15.75, else 8 raw bytes,
     // so that NaN payloads, infinities and subnormals all turn up.
@@ -56,6 +70,7 @@ private:
 
     void addStops(QGradient &g);
 
+    const uint8_t *const begin;
     const uint8_t *p;
     const uint8_t *const end;
 };

@@ -8,7 +8,10 @@
 //   build/fuzz/velplot-fuzz -max_total_time=600 -timeout=5 -rss_limit_mb=4096 tests/fuzz/corpus
 // Give a work folder first to keep what it learns (build/fuzz/velplot-fuzz WORK
 // tests/fuzz/corpus), add -jobs=8 -workers=8 for more cores, and rewrite the seeds with
-// VELPLOT_FUZZ_WRITE_SEEDS=tests/fuzz/corpus build/fuzz/velplot-fuzz.
+// VELPLOT_FUZZ_WRITE_SEEDS=tests/fuzz/corpus build/fuzz/velplot-fuzz. Before adding an
+// operation or an edit (always at the end of its list), normalise the inputs found by
+// fuzzing with the harness as it was, so that they keep what they do:
+//   VELPLOT_FUZZ_NORMALISE=1 build/fuzz/velplot-fuzz tests/fuzz/corpus/regression-*
 //
 // The harness is split by job: fuzzreader.h turns bytes into values, fuzzoperations.h
 // lists the operations and fuzzoperations.cpp maps each to its function, fuzzseeds.cpp
@@ -19,6 +22,7 @@
 #include "fuzzseeds.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QPoint>
 #include <QtCore/QString>
 #include <QtWidgets/QApplication>
@@ -56,6 +60,26 @@ void failOnQtWarning(QtMsgType type, const QMessageLogContext &, const QString &
 
 char runtimeDir[] = "/tmp/velplot-fuzz-XXXXXX";
 
+void normalise(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "velplot-fuzz: cannot read %s\n", qPrintable(path));
+        return;
+    }
+    const QByteArray input = file.readAll();
+    file.close();
+    QByteArray normalised = input;
+    {
+        VelPlotFuzz::ByteReader in(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size()));
+        in.normalised = &normalised;
+        VelPlotFuzz::Session session(in);
+        session.run();
+    }
+    if (normalised != input && (!file.open(QIODevice::WriteOnly) || file.write(normalised) != normalised.size()))
+        std::fprintf(stderr, "velplot-fuzz: cannot write %s\n", qPrintable(path));
+}
+
 void removeRuntimeDir()
 {
     ::rmdir(runtimeDir);
@@ -89,6 +113,15 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
     if (const QString seeds = qEnvironmentVariable("VELPLOT_FUZZ_WRITE_SEEDS"); !seeds.isEmpty()) {
         VelPlotFuzz::writeSeeds(seeds);
+        std::exit(0);
+    }
+    // Rewrites the inputs named after the options so that each picks its operations and
+    // edits by their own numbers: before adding choices at the end of a list.
+    if (qEnvironmentVariableIsSet("VELPLOT_FUZZ_NORMALISE")) {
+        for (int i = 1; i < *argc; ++i) {
+            if ((*argv)[i][0] != '-')
+                normalise(QString::fromLocal8Bit((*argv)[i]));
+        }
         std::exit(0);
     }
     return 0;
