@@ -468,6 +468,7 @@ void Session::deleteInteraction()
 {
     deleting = true;
     const bool pickersFirst = in.flag();
+    qDeleteAll(std::begin(legends), std::end(legends));
     if (pickersFirst)
         qDeleteAll(std::begin(pickers), std::end(pickers));
     qDeleteAll(std::begin(navigators), std::end(navigators));

@@ -65,6 +65,7 @@ void Session::run()
         noteLimits(plot->dataRect());
         (this->*o.run)();
         checkInteraction();
+        checkLegends();
     }
 }
 
@@ -119,6 +120,8 @@ const Session::Operation &Session::operation(Op op)
         FUZZ_OPERATION(Key, key),
         FUZZ_OPERATION(NativeGesture, nativeGesture),
         FUZZ_OPERATION(Touch, touch),
+        FUZZ_OPERATION(Legend, legend),
+        FUZZ_OPERATION(LabelCoverage, labelCoverage),
     };
     static_assert(std::size(operations) == size_t(Op::Count));
     static_assert(inOrder(operations, &Operation::op));
@@ -137,7 +140,8 @@ const Session::Edit &Session::objectEdit(ObjectEdit edit)
         FUZZ_EDIT(LinePen),     FUZZ_EDIT(BarPen),      FUZZ_EDIT(LabelPen),
         FUZZ_EDIT(Brush),       FUZZ_EDIT(BarBrush),    FUZZ_EDIT(AddPointAt),
         FUZZ_EDIT(AddPointXY),  FUZZ_EDIT(AddOwnPoint), FUZZ_EDIT(RemovePoint),
-        FUZZ_EDIT(ClearPoints), FUZZ_EDIT(AddPoints),
+        FUZZ_EDIT(ClearPoints), FUZZ_EDIT(AddPoints),   FUZZ_EDIT(Name),
+        FUZZ_EDIT(LegendShown),
     };
     static_assert(std::size(edits) == size_t(ObjectEdit::Count));
     static_assert(inOrder(edits, &Edit::edit));

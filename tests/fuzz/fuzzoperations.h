@@ -4,6 +4,7 @@
 
 #include "fuzzreader.h"
 
+#include <VelPlotLegend.h>
 #include <VelPlotNavigator.h>
 #include <VelPlotPicker.h>
 #include <VelPlotSeries.h>
@@ -72,6 +73,8 @@ enum class Op : uint8_t {
     Key,
     NativeGesture,
     Touch,
+    Legend,
+    LabelCoverage,
     Count
 };
 
@@ -97,6 +100,8 @@ enum class ObjectEdit : uint8_t {
     RemovePoint,
     ClearPoints,
     AddPoints,
+    Name,
+    LegendShown,
     Count
 };
 
@@ -189,6 +194,8 @@ private:
     void key();
     void nativeGesture();
     void touch();
+    void legend();
+    void labelCoverage();
 
     // The edits of one data set, one per ObjectEdit and in its order (fuzzedits.cpp).
     void editShowPoints(VelPlotObject *object);
@@ -208,6 +215,8 @@ private:
     void editRemovePoint(VelPlotObject *object);
     void editClearPoints(VelPlotObject *object);
     void editAddPoints(VelPlotObject *object);
+    void editName(VelPlotObject *object);
+    void editLegendShown(VelPlotObject *object);
     // AddPointAt and AddPointXY, by position or by coordinates.
     void addPoint(VelPlotObject *object, ObjectEdit edit);
 
@@ -232,6 +241,7 @@ private:
     void reactPicker(int i);
     void noteLimits(const QRectF &limits);
     void deleteInteraction();
+    void checkLegends() const;
     // Parts of the events.
     QPointF eventPosition();
     QPointF globalOf(const QPointF &position) const;
@@ -283,6 +293,7 @@ private:
     // deleted, by the harness, by the plot or from one of its own signals.
     QPointer<VelPlotNavigator> navigators[2];
     QPointer<VelPlotPicker> pickers[2];
+    QPointer<VelPlotLegend> legends[2];
     Reaction navigatorReactions[2] = {};
     Reaction pickerReactions[2] = {};
     // While the harness deletes one, its last signals change nothing.

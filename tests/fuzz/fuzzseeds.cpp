@@ -394,6 +394,28 @@ void picking(W &w)
     w.op(Op::Picker).byte(1 | 6 << 1);
 }
 
+// Named data sets in a legend at its best place, then in corners and at a position, with
+// labels left out of a crowd.
+void legend(W &w)
+{
+    resize(w, 320, 240);
+    limits(w, 0, 10, -1.5, 1.5);
+    newObject(w, 0xff00ffff, VelPlotObject::Lines | VelPlotObject::Points, 4.0, VelPlotObject::Circle);
+    wave(w, 0, 41, 0.0, 0.25, "c");
+    w.op(Op::EditObject).byte(0).op(ObjectEdit::Name).text("Readings");
+    addOwn(w);
+    w.op(Op::Legend).byte(0).byte(1); // a new one, the plot's child
+    render(w);
+    w.op(Op::LabelCoverage).real(0.25);
+    for (int placement = 1; placement <= 6; ++placement) {
+        w.op(Op::Legend).byte(4 << 1).integer(placement);
+        render(w);
+    }
+    w.op(Op::Legend).byte(5 << 1).real(10).real(10);
+    w.op(Op::Legend).byte(1).byte(1); // a second one takes the plot
+    render(w);
+}
+
 } // namespace
 
 void writeSeeds(const QString &folder)
@@ -419,6 +441,7 @@ void writeSeeds(const QString &folder)
         { "meta-object", metaObject },
         { "navigation", navigation },
         { "picking", picking },
+        { "legend", legend },
     };
 
     QDir().mkpath(folder);
