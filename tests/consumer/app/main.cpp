@@ -2,6 +2,7 @@
 // the image; then zooms and pans a plot with the wheel and the mouse and reads the data
 // under the cursor: proof that the installed headers, library and its Qt dependency work
 // together.
+#include <VelPlotLegend.h>
 #include <VelPlotNavigator.h>
 #include <VelPlotObject.h>
 #include <VelPlotPicker.h>
@@ -82,6 +83,31 @@ bool navigates()
     return true;
 }
 
+// A legend in the top left corner lists the named data set and frames its box in the
+// foreground colour.
+bool showsLegend()
+{
+    VelPlotWidget plot;
+    plot.resize(300, 200);
+    plot.setLimits(0, 10, 0, 10);
+    auto *line = new VelPlotObject(Qt::yellow, VelPlotObject::Lines);
+    line->addPoint(0, 8);
+    line->addPoint(10, 8);
+    line->setName(QStringLiteral("Level"));
+    plot.addPlotObject(line);
+    auto *legend = new VelPlotLegend(&plot);
+    legend->setPlacement(VelPlotLegend::TopLeftCorner);
+    QImage image(plot.size(), QImage::Format_ARGB32_Premultiplied);
+    plot.render(&image);
+    const QRectF box = legend->drawnRect();
+    const QPoint corner = (box.topLeft() - plot.plotAreaPosition(QPointF())).toPoint();
+    if (box.isNull() || legend->boxSize().isEmpty() || image.pixelColor(corner) != plot.foregroundColor()) {
+        std::fprintf(stderr, "consumer: no legend drawn\n");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -119,8 +145,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "consumer: the series was not drawn reduced\n");
         return 1;
     }
-    if (!navigates())
+    if (!navigates() || !showsLegend())
         return 1;
-    std::printf("consumer: plotted, zoomed, panned and picked\n");
+    std::printf("consumer: plotted, zoomed, panned, picked and listed in a legend\n");
     return 0;
 }
