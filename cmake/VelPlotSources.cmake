@@ -23,6 +23,9 @@ set(VELPLOT_SOURCES
     VelPlotInteraction_p.h
     VelPlotLabelPlacer.cpp
     VelPlotLabelPlacer_p.h
+    VelPlotLogScale_p.h
+    VelPlotLogTicks.cpp
+    VelPlotLogTicks_p.h
     VelPlotMapping_p.h
     VelPlotMask.cpp
     VelPlotMask_p.h

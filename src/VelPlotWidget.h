@@ -66,6 +66,17 @@ public:
     /// Returns the secondary limits, or a null rectangle when none are set.
     QRectF secondaryDataRect() const;
 
+    /// Sets whether the \a orientation direction (Qt::Horizontal for x) maps values by
+    /// their base-ten logarithms, for data, ticks, grid, hit tests and the inverse mappings
+    /// alike, with the secondary limits of that direction; off by default. Values at or
+    /// below zero (and NaN) are not drawn in a logarithmic direction: no symbol, no bar and
+    /// no line segment to them, so a line breaks there. Bars, whose base 0 lies nowhere on
+    /// a logarithmic y, rise from the bottom edge of the plot area. While the limits of the
+    /// direction are not both positive, it stays linear, ticks included, until they are.
+    void setLogarithmic(Qt::Orientation orientation, bool logarithmic);
+    /// Returns whether the \a orientation direction was set to be logarithmic.
+    bool isLogarithmic(Qt::Orientation orientation) const;
+
     /// Returns the axis \a type, owned by the widget, or null for a value that names no axis.
     VelPlotAxis *axis(Axis type);
     /// Returns the axis \a type for reading, or null for a value that names no axis.
@@ -154,7 +165,9 @@ public:
     /// the secondary limits, when set, by the same relative change. A point exactly on the
     /// upper x limit or on the lower y limit is not drawn (the plot area is half-open at
     /// those edges), so the default margin keeps every point inside; data of one x or one y
-    /// get a span of 1 about it. Without finite data the limits stay.
+    /// get a span of 1 about it. Without finite data the limits stay. In a logarithmic
+    /// direction only positive data counts, bars not down to 0, and the span and margin are
+    /// those of the logarithms: one value gets a decade about it.
     void fitToData(double margin = 0.05);
     /// Sets the limits to the finite data of \a objects, as fitToData() does.
     void fitToData(const QList<VelPlotObject *> &objects, double margin = 0.05);

@@ -22,6 +22,10 @@ public:
 
     void updateDataRect(double x1, double x2, double y1, double y2);
     void setSecondaryTickMarks(const QRectF &rect);
+    // Ticks of one axis over range, logarithmic ones where that direction is.
+    void setAxisTickMarks(Axis type, const QRectF &range);
+    void updateAllTickMarks();
+    VelPlotInternal::Mapping mapping(const QRectF &limits) const { return VelPlotInternal::Mapping(limits, pixRect, logarithmic); }
     void dropPlotObjects();
     // Drops object without deleting it.
     void takePlotObject(const VelPlotObject *object);
@@ -47,6 +51,7 @@ public:
     QRectF dataRect = QRectF(0.0, 0.0, 1.0, 1.0);
     QRectF secondaryDataRect; // null: no secondary limits
     QRect pixRect;
+    VelPlotInternal::LogDirections logarithmic; // as asked: they apply only over positive limits
 
     // Reading the mask makes the marks deferred until then, so reads count as const.
     mutable VelPlotInternal::PlotMask mask;
