@@ -66,7 +66,8 @@ LogTicks logTicks(double low, double high, double pixels)
     LogTicks t;
     if (!(low > 0.0) || !(high > low) || !std::isfinite(high))
         return t;
-    const double length = pixels >= 1.0 && std::isfinite(pixels) ? pixels : DefaultLogAxisPixels;
+    // No screen is longer; beyond it the count of majors would overflow an int.
+    const double length = pixels >= 1.0 && std::isfinite(pixels) ? std::min(pixels, 1e7) : DefaultLogAxisPixels;
     const int most = std::max(2, int(length / PixelsPerLogMajor));
     const double lowLog = std::log10(low), highLog = std::log10(high);
     const double decades = highLog - lowLog;
@@ -145,7 +146,10 @@ QString powerOfTenLabel(double value)
     else if (powerOfTen(e) > magnitude)
         exponent = e - 1;
     const QString sign = value < 0.0 ? QStringLiteral("\u2212") : QString();
-    const double mantissa = magnitude / powerOfTen(exponent);
+    const double power = powerOfTen(exponent);
+    if (!(power > 0.0)) // below the smallest double's decade
+        return QString::number(value, 'g', 6);
+    const double mantissa = magnitude / power;
     if (mantissa == 1.0)
         return sign + QStringLiteral("10") + superscript(exponent);
     if (exponent >= -3 && exponent < 4)

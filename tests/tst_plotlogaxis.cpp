@@ -353,6 +353,11 @@ void tst_PlotLogAxis::hugeRangesDrawWithoutTrouble()
     QCOMPARE(w->mapToWidget(QPointF(1, 1)), QPointF(150, 100));
     QVERIFY(litIn(image, QRect(145, 95, 11, 11)) > 0);
     QVERIFY(!w->pointsUnderPoint(QPoint(150, 100)).isEmpty());
+    // An axis of absurd length still gets a few ticks, from the smallest doubles on.
+    VelPlotAxis axis;
+    axis.setLogTickMarks(std::numeric_limits<double>::denorm_min(), 1e10, 1e300);
+    QVERIFY(!axis.majorTickMarks().isEmpty());
+    QVERIFY(axis.majorTickMarks().size() < 1000);
 }
 
 void tst_PlotLogAxis::tickMarks_data()
@@ -436,6 +441,8 @@ void tst_PlotLogAxis::tickLabels_data()
     QTest::newRow("between decades, small") << 2e-5 << QString::fromUtf8("2\u00d710\u207b\u2075") << QStringLiteral("2e-05");
     QTest::newRow("between decades, plain") << 20.0 << QStringLiteral("20") << QStringLiteral("20");
     QTest::newRow("below one") << 0.5 << QStringLiteral("0.5") << QStringLiteral("0.5");
+    QTest::newRow("smallest double") << std::numeric_limits<double>::denorm_min() << QStringLiteral("4.94066e-324")
+                                     << QStringLiteral("4.94066e-324");
     QTest::newRow("large") << 5e7 << QString::fromUtf8("5\u00d710\u2077") << QStringLiteral("5e+07");
 }
 
