@@ -91,8 +91,17 @@ class Mapping
 public:
     Mapping() = default;
     Mapping(const QRectF &data, const QRect &pix, const LogDirections &asked = {})
-        : Mapping(scaledLimits(data, effectiveLog(asked, data)), pix, effectiveLog(asked, data), 0)
+        : pixelsWide(double(pix.right() - pix.left() + 1)),
+          pixelsHigh(double(pix.bottom() - pix.top() + 1)),
+          left(pix.left()),
+          top(pix.top()),
+          log(effectiveLog(asked, data))
     {
+        const QRectF scaled = scaledLimits(data, log);
+        x0 = scaled.x();
+        yTop = scaled.y() + scaled.height();
+        width = scaled.width();
+        height = scaled.height();
     }
 
     // Operands in this order: difference, times pixels, divided by the data span, plus
@@ -140,18 +149,6 @@ public:
     double dataWidth() const { return width; }
 
 private:
-    Mapping(const QRectF &scaled, const QRect &pix, const LogDirections &effective, int)
-        : x0(scaled.x()),
-          yTop(scaled.y() + scaled.height()),
-          width(scaled.width()),
-          height(scaled.height()),
-          pixelsWide(double(pix.right() - pix.left() + 1)),
-          pixelsHigh(double(pix.bottom() - pix.top() + 1)),
-          left(pix.left()),
-          top(pix.top()),
-          log(effective)
-    {
-    }
     double linearX(double x) const { return toSingle((x - x0) * pixelsWide / width + left); }
     double linearY(double y) const { return toSingle((yTop - y) * pixelsHigh / height + top); }
 

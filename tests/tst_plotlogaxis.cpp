@@ -21,11 +21,18 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// A plot whose mask tests may read.
+class LogPlot : public VelPlotWidget
+{
+public:
+    using VelPlotWidget::plotMask;
+};
+
 // A plot whose plot area is the whole widget, width by height pixels, with hidden axes:
 // every lit pixel is data.
-std::unique_ptr<VelPlotWidget> plainPlot(int width = 300, int height = 200)
+std::unique_ptr<LogPlot> plainPlot(int width = 300, int height = 200)
 {
-    auto w = std::make_unique<VelPlotWidget>();
+    auto w = std::make_unique<LogPlot>();
     w->setFrameStyle(QFrame::NoFrame);
     w->setLeftPadding(0);
     w->setRightPadding(0);
@@ -295,12 +302,7 @@ void tst_PlotLogAxis::valuesAtOrBelowZeroAreNotDrawn()
                                                                          : QRect(0, across - 20, 300, 40)));
 
     // Nothing marked there either: the mask counts only what was drawn.
-    class Mask : public VelPlotWidget
-    {
-    public:
-        using VelPlotWidget::plotMask;
-    };
-    const QImage mask = static_cast<Mask *>(w.get())->plotMask();
+    const QImage mask = w->plotMask();
     int marked = 0;
     const QRect gap = band(80, 170);
     for (int y = gap.top(); y <= gap.bottom(); ++y)

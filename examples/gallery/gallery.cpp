@@ -355,8 +355,8 @@ VelPlotWidget *logarithmicPlot()
     plot->axis(VelPlotWidget::LeftAxis)->setLabel(QStringLiteral("Gain"));
     plot->axis(VelPlotWidget::LeftAxis)->setLogLabelStyle(VelPlotAxis::NumberLabels);
 
-    constexpr double Corner = 1000.0; // Hz
-    const auto gain = [Corner](double f, int order) { return 1.0 / std::sqrt(1.0 + std::pow(f / Corner, 2 * order)); };
+    // Butterworth filters of the first and second order with a corner at 1 kHz.
+    const auto gain = [](double f, int order) { return 1.0 / std::sqrt(1.0 + std::pow(f / 1000.0, 2 * order)); };
     auto *first = new VelPlotObject(Sky, VelPlotObject::Lines);
     first->setLinePen(QPen(Sky, 2.0));
     auto *second = new VelPlotObject(Amber, VelPlotObject::Lines);
