@@ -119,7 +119,7 @@ private Q_SLOTS:
     void fitUsesPositiveDataOnly();
 
     void wheelZoomKeepsTheDataUnderTheCursor();
-    void dragPansByDecades();
+    void dragAndBandActOnDecades();
     void zoomingStaysPositiveAndResolvable();
 
     void reducedSeriesDrawsTheSamePixels_data();
@@ -638,7 +638,7 @@ void tst_PlotLogAxis::wheelZoomKeepsTheDataUnderTheCursor()
     QVERIFY(closeTo(r.height(), (1e4 - 1) / 1.25, 1e-9));
 }
 
-void tst_PlotLogAxis::dragPansByDecades()
+void tst_PlotLogAxis::dragAndBandActOnDecades()
 {
     const auto w = plainPlot(300, 200);
     w->setLimits(1, 1000, 1, 1000);
@@ -647,12 +647,25 @@ void tst_PlotLogAxis::dragPansByDecades()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     auto *navigator = new VelPlotNavigator(w.get());
-    navigator->pan(QPointF(-100, 0)); // the picture a decade left
+    // The picture dragged a decade left.
+    QTest::mousePress(w.get(), Qt::LeftButton, {}, QPoint(200, 100));
+    QTest::mouseMove(w.get(), QPoint(150, 100));
+    QTest::mouseMove(w.get(), QPoint(100, 100));
+    QTest::mouseRelease(w.get(), Qt::LeftButton, {}, QPoint(100, 100));
     QVERIFY(closeTo(w->dataRect().left(), 10, 1e-9));
     QVERIFY(closeTo(w->dataRect().right(), 1e4, 1e-9));
     QVERIFY(closeTo(w->dataRect().top(), 1, 1e-12));
     navigator->undo();
     QCOMPARE(w->dataRect(), QRectF(1, 1, 999, 999));
+    // A band over the second decade across and the lower half down shows just that.
+    navigator->zoomToRect(QRectF(100, 100, 100, 100));
+    QVERIFY(closeTo(w->dataRect().left(), 10, 1e-9) && closeTo(w->dataRect().right(), 100, 1e-9));
+    QVERIFY(closeTo(w->dataRect().top(), 1, 1e-9) && closeTo(w->dataRect().bottom(), std::sqrt(1000.0), 1e-9));
+    // Spans bound zooming in decades here.
+    navigator->setMinimumSpan(QSizeF(0.5, 0.5));
+    for (int i = 0; i < 20; ++i)
+        navigator->zoom(2, QPointF(150, 100));
+    QVERIFY(closeTo(std::log10(w->dataRect().right() / w->dataRect().left()), 0.5, 1e-9));
 }
 
 // Zoomed out without end the limits stay positive and finite; zoomed in without end the
