@@ -96,7 +96,8 @@ public:
     /// range, a null object or the object already there is ignored.
     void replacePlotObject(int i, VelPlotObject *object);
     /// Drops every data set, clears the secondary limits, sets the limits 0 to 1 and
-    /// clears the axis titles and the tick labels of the right and top axes.
+    /// clears the axis titles and the tick labels of the right and top axes. Logarithmic
+    /// directions stay as they are set.
     void resetPlot();
 
     /// Returns the colour the whole widget is filled with before anything is drawn.
@@ -147,7 +148,8 @@ public:
     /// Returns the plot area in pixels; its top-left corner is always (0, 0).
     QRect pixRect() const;
     /// Returns the position of data point \a p in plot-area pixels, each coordinate
-    /// rounded to single precision.
+    /// rounded to single precision; NaN for a coordinate at or below zero in a
+    /// logarithmic direction.
     QPointF mapToWidget(const QPointF &p) const;
     /// Returns the data point at \a p in plot-area pixels, by the primary limits: the
     /// inverse of mapToWidget(), which maps it back into the same pixel.
@@ -177,7 +179,8 @@ public:
 
     /// Returns the points of all data sets within 4 pixels (the sum of the horizontal
     /// and vertical distances) of \a p, in plot-area pixels: earlier data sets first,
-    /// each in point order. The data sets keep owning the points.
+    /// each in point order; a point that a logarithmic direction does not draw is never
+    /// among them. The data sets keep owning the points.
     QList<VelPlotPoint *> pointsUnderPoint(const QPoint &p) const;
 
 public Q_SLOTS:
