@@ -79,7 +79,7 @@ void VelPlotWidget::Private::setSecondaryTickMarks(const QRectF &rect)
 
 // Logarithmic ticks depend on the axis's length as well; before the first resize the
 // plot area has none, and they are laid out for a default one.
-void VelPlotWidget::Private::setAxisTickMarks(Axis type, const QRectF &range)
+void VelPlotWidget::Private::setAxisTickMarks(Axis type, const QRectF &range, bool onlyLogarithmic)
 {
     VelPlotAxis *a = q->axis(type);
     const bool horizontal = type == BottomAxis || type == TopAxis;
@@ -87,15 +87,17 @@ void VelPlotWidget::Private::setAxisTickMarks(Axis type, const QRectF &range)
     const double span = horizontal ? range.width() : range.height();
     if (logApplies(horizontal ? logarithmic.x : logarithmic.y, low, span))
         a->setLogTickMarks(low, low + span, horizontal ? pixRect.width() : pixRect.height());
-    else
+    else if (!onlyLogarithmic)
         a->setTickMarks(low, span);
 }
 
-void VelPlotWidget::Private::updateAllTickMarks()
+void VelPlotWidget::Private::updateAllTickMarks(bool onlyLogarithmic)
 {
-    setAxisTickMarks(LeftAxis, dataRect);
-    setAxisTickMarks(BottomAxis, dataRect);
-    setSecondaryTickMarks(secondaryDataRect.isNull() ? dataRect : secondaryDataRect);
+    const QRectF &secondary = secondaryDataRect.isNull() ? dataRect : secondaryDataRect;
+    setAxisTickMarks(LeftAxis, dataRect, onlyLogarithmic);
+    setAxisTickMarks(BottomAxis, dataRect, onlyLogarithmic);
+    setAxisTickMarks(RightAxis, secondary, onlyLogarithmic);
+    setAxisTickMarks(TopAxis, secondary, onlyLogarithmic);
 }
 
 // The flag is read now, at the drop, not when the objects were added.
@@ -445,7 +447,7 @@ void VelPlotWidget::setPixRect()
     d->pixRect = plotArea(contentsRect(), leftPadding(), rightPadding(), topPadding(), bottomPadding());
     // Logarithmic ticks are spread by the axes' lengths.
     if ((d->logarithmic.x || d->logarithmic.y) && d->pixRect.size() != before)
-        d->updateAllTickMarks();
+        d->updateAllTickMarks(true);
 }
 
 QRect VelPlotWidget::pixRect() const

@@ -22,9 +22,10 @@ public:
 
     void updateDataRect(double x1, double x2, double y1, double y2);
     void setSecondaryTickMarks(const QRectF &rect);
-    // Ticks of one axis over range, logarithmic ones where that direction is.
-    void setAxisTickMarks(Axis type, const QRectF &range);
-    void updateAllTickMarks();
+    // Ticks of one axis over range, logarithmic ones where that direction is; with
+    // onlyLogarithmic, linear ones are left as they are.
+    void setAxisTickMarks(Axis type, const QRectF &range, bool onlyLogarithmic = false);
+    void updateAllTickMarks(bool onlyLogarithmic = false);
     VelPlotInternal::Mapping mapping(const QRectF &limits) const { return VelPlotInternal::Mapping(limits, pixRect, logarithmic); }
     void dropPlotObjects();
     // Drops object without deleting it.

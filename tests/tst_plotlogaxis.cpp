@@ -481,6 +481,16 @@ void tst_PlotLogAxis::widgetAxesGetLogTicksOfTheirLength()
     QCOMPARE(w->axis(VelPlotWidget::BottomAxis)->majorTickMarks().size(), 2);
     QCOMPARE(w->axis(VelPlotWidget::LeftAxis)->majorTickMarks().size(), 7);
     QCOMPARE(w->axis(VelPlotWidget::BottomAxis)->tickLabel(1e6), superscriptPower("\u2076"));
+
+    // A resize lays out the logarithmic ticks again, and leaves linear ones of the
+    // caller's own as they are.
+    w->setLogarithmic(Qt::Vertical, false);
+    w->axis(VelPlotWidget::LeftAxis)->setTickMarks(5, 1);
+    const QList<double> own = w->axis(VelPlotWidget::LeftAxis)->majorTickMarks();
+    w->resize(400, 100);
+    w->setPixRect();
+    QCOMPARE(w->axis(VelPlotWidget::BottomAxis)->majorTickMarks().size(), 7);
+    QCOMPARE(w->axis(VelPlotWidget::LeftAxis)->majorTickMarks(), own);
 }
 
 // Grid lines at the decades, a third and two thirds across, and none where a linear grid
