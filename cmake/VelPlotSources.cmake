@@ -28,6 +28,9 @@ set(VELPLOT_SOURCES
     VelPlotLegend_p.h
     VelPlotLegendLayout.cpp
     VelPlotLegendLayout_p.h
+    VelPlotLogScale_p.h
+    VelPlotLogTicks.cpp
+    VelPlotLogTicks_p.h
     VelPlotMapping_p.h
     VelPlotMask.cpp
     VelPlotMask_p.h

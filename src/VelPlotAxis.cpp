@@ -1,8 +1,11 @@
 #include "VelPlotAxis.h"
 
+#include "VelPlotLogTicks_p.h"
+
 #include <QtCore/QChar>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -46,6 +49,8 @@ public:
     int tickLabelPrecision = -1;
     QList<double> majorTickMarks;
     QList<double> minorTickMarks;
+    bool logTickMarks = false;
+    LogLabelStyle logLabelStyle = PowerOfTenLabels;
 };
 
 VelPlotAxis::VelPlotAxis(const QString &label)
@@ -111,6 +116,7 @@ void VelPlotAxis::setTickMarks(double x0, double length)
 {
     d->majorTickMarks.clear();
     d->minorTickMarks.clear();
+    d->logTickMarks = false;
     if (!std::isfinite(x0) || !std::isfinite(length) || !(length > 0.0))
         return;
 
@@ -167,8 +173,33 @@ void VelPlotAxis::setTickMarks(double x0, double length)
     }
 }
 
+void VelPlotAxis::setLogTickMarks(double low, double high, double pixels)
+{
+    VelPlotInternal::LogTicks ticks = VelPlotInternal::logTicks(low, high, pixels);
+    d->majorTickMarks = std::move(ticks.majors);
+    d->minorTickMarks = std::move(ticks.minors);
+    d->logTickMarks = true;
+}
+
+bool VelPlotAxis::hasLogTickMarks() const
+{
+    return d->logTickMarks;
+}
+
+void VelPlotAxis::setLogLabelStyle(LogLabelStyle style)
+{
+    d->logLabelStyle = style;
+}
+
+VelPlotAxis::LogLabelStyle VelPlotAxis::logLabelStyle() const
+{
+    return d->logLabelStyle;
+}
+
 QString VelPlotAxis::tickLabel(double value) const
 {
+    if (d->logTickMarks && d->logLabelStyle == PowerOfTenLabels)
+        return VelPlotInternal::powerOfTenLabel(value);
     if (d->tickLabelFormat == 't')
         return timeOfDayLabel(value);
     const int width = qBound(-MaxTickLabelField, d->tickLabelWidth, MaxTickLabelField);

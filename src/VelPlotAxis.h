@@ -42,11 +42,33 @@ public:
     /// Returns the precision of the tick labels as it was set.
     int tickLabelPrecision() const;
 
+    /// How the major ticks of a logarithmic axis are labelled.
+    enum LogLabelStyle {
+        PowerOfTenLabels, ///< "10³", "10⁻²", and "2×10⁻⁵" between decades
+        NumberLabels      ///< as on a linear axis, by the tick-label format: "1000", "0.01"
+    };
+
     /// Replaces the tick marks with those of the closed range from \a x0 to \a x0 + \a length.
     /// A length that is not positive, or a range that is not finite, leaves no tick marks.
+    /// The axis is linear afterwards.
     void setTickMarks(double x0, double length);
+    /// Replaces the tick marks with logarithmic ones of the closed range from \a low to
+    /// \a high, drawn \a pixels long: majors at decades, or every few decades so that they
+    /// keep about 45 pixels apart, with minors at 2 to 9 times each decade where there is
+    /// room; a range under a decade or two gets majors at 1, 2 and 5 or at every multiple of
+    /// its decade. Unless 0 < \a low < \a high, both finite, it leaves no tick marks. The
+    /// widget calls this for its axes in a logarithmic direction.
+    void setLogTickMarks(double low, double high, double pixels);
+    /// Returns whether the tick marks are logarithmic ones, from setLogTickMarks().
+    bool hasLogTickMarks() const;
+    /// Sets how the major ticks are labelled while they are logarithmic; powers of ten
+    /// by default.
+    void setLogLabelStyle(LogLabelStyle style);
+    /// Returns how the major ticks are labelled while they are logarithmic.
+    LogLabelStyle logLabelStyle() const;
     /// Returns the tick-label text of \a value. In the time format, a value that is not
-    /// finite gives "--:--".
+    /// finite gives "--:--". With logarithmic tick marks in the powers-of-ten style, the
+    /// text is that of a power of ten, whatever the format.
     QString tickLabel(double value) const;
 
     /// Returns the positions of the major tick marks in data units, ascending.

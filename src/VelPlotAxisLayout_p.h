@@ -6,6 +6,7 @@
 // raw-QPainter floors, which compile it in.
 
 #include "VelPlotAxis.h"
+#include "VelPlotLogScale_p.h"
 #include "VelPlotWidget.h"
 
 #include <QtCore/QLine>
@@ -129,14 +130,15 @@ inline TitlePlace titlePlace(Axis type, int w, int h)
 // Calls major(tick line, label rectangle or null, value) for every major tick of axis in
 // range, then minor(tick line) for every minor one: only those strictly inside the axis,
 // since a tick on an edge of the plot area gets no mark and no label; NaN positions fail
-// the test too.
+// the test too. On a logarithmic direction range holds the logarithms of the limits.
 template<typename Major, typename Minor>
 void forEachTick(Axis type, const VelPlotAxis &axis, const QRectF &range, int w, int h,
-                 Major &&major, Minor &&minor)
+                 Major &&major, Minor &&minor, bool logarithmic = false)
 {
     const bool horizontal = type == VelPlotWidget::BottomAxis || type == VelPlotWidget::TopAxis;
     const auto position = [&](double value, double &at) {
-        at = horizontal ? tickX(value, range, w) : tickY(value, range, h);
+        const double v = logarithmic ? logOf(value) : value;
+        at = horizontal ? tickX(v, range, w) : tickY(v, range, h);
         return at > 0.0 && at < (horizontal ? w : h);
     };
     const bool labelled = axis.areTickLabelsShown();
@@ -153,17 +155,18 @@ void forEachTick(Axis type, const VelPlotAxis &axis, const QRectF &range, int w,
     }
 }
 
-// Calls line(grid line) for every major tick of bottom, then of left, edges included.
+// Calls line(grid line) for every major tick of bottom, then of left, edges included. On a
+// logarithmic direction data holds the logarithms of the limits.
 template<typename Line>
 void forEachGridLine(const VelPlotAxis &bottom, const VelPlotAxis &left, const QRectF &data,
-                     int w, int h, Line &&line)
+                     int w, int h, Line &&line, const LogDirections &log = {})
 {
     for (double x : bottom.majorTickMarks()) {
-        const double px = tickX(x, data, w);
+        const double px = tickX(log.x ? logOf(x) : x, data, w);
         line(QLineF(px, 0, px, h));
     }
     for (double y : left.majorTickMarks()) {
-        const double py = tickY(y, data, h);
+        const double py = tickY(log.y ? logOf(y) : y, data, h);
         line(QLineF(0, py, w, py));
     }
 }

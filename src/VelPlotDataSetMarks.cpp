@@ -27,8 +27,9 @@ struct CopiedPoints
     double barWidth(qsizetype i) const { return drawn.barWidths[size_t(i)]; }
 };
 
-template<typename Points>
-void mark(const PlotMask::Writer &writer, const DeferredMarks &marks, const Points &points)
+// The mapping's kind is a template argument: a linear one maps with no test per point.
+template<bool Linear, typename Points>
+void markMapped(const PlotMask::Writer &writer, const DeferredMarks &marks, const Points &points)
 {
     const Mapping &mapping = marks.mapping;
     const qsizetype count = marks.count;
@@ -48,7 +49,8 @@ void mark(const PlotMask::Writer &writer, const DeferredMarks &marks, const Poin
         const MaskWeight weight(1.0f);
         QPointF previous;
         for (qsizetype i = 0; i < count; ++i) {
-            const QPointF current = mapping.map(points.position(i));
+            const QPointF current = Linear ? mapping.mapLinear(points.position(i))
+                                           : mapping.mapLogarithmic(points.position(i));
             if (i > 0)
                 writer.markLine(previous, current, weight);
             previous = current;
@@ -57,11 +59,21 @@ void mark(const PlotMask::Writer &writer, const DeferredMarks &marks, const Poin
     if (marks.symbols) {
         const MaskWeight weight(2.0f);
         for (qsizetype i = 0; i < count; ++i) {
-            const QPointF centre = mapping.map(points.position(i));
+            const QPointF centre = Linear ? mapping.mapLinear(points.position(i))
+                                          : mapping.mapLogarithmic(points.position(i));
             if (containsRounded(marks.plotArea, centre))
                 writer.markRect(symbolSquare(centre, marks.symbolSize), weight);
         }
     }
+}
+
+template<typename Points>
+void mark(const PlotMask::Writer &writer, const DeferredMarks &marks, const Points &points)
+{
+    if (marks.mapping.isLinear())
+        markMapped<true>(writer, marks, points);
+    else
+        markMapped<false>(writer, marks, points);
 }
 
 } // namespace

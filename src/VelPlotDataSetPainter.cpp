@@ -90,6 +90,13 @@ QRectF lineReach(const QPainter *painter, const QRect &area)
     return ink.united(QRectF(area).adjusted(-1.0, -1.0, 1.0, 1.0));
 }
 
+// Whether a mapped point can end a segment: one of a value a logarithmic direction does
+// not draw is NaN.
+bool isDrawable(const QPointF &p)
+{
+    return !std::isnan(p.x()) && !std::isnan(p.y());
+}
+
 // Whether both ends lie beyond the same edge of r; NaN ends are never beyond.
 bool whollyBeyond(const QRectF &r, const QPointF &a, const QPointF &b)
 {
@@ -142,7 +149,11 @@ private:
     const VelPlotPoint::Private &point(qsizetype i) const { return *VelPlotPoint::Private::get(points.at(i)); }
     void drawBars();
     void drawLines(bool queueLabels);
+    template<bool Linear>
+    void drawLinesMapped(bool queueLabels, const QRectF &reach, bool together);
     void drawSymbols(bool queueLabels);
+    template<bool Linear>
+    void drawSymbolsMapped(bool queueLabels);
     void queueLabels();
 
     const PaintContext &context;
@@ -214,6 +225,7 @@ void DataSetPainter::drawBars()
 }
 
 // Segments lying wholly beyond one edge of the clip can neither show nor mark anything.
+// The mapping's kind is chosen once here, so that a linear one maps with no test per point.
 void DataSetPainter::drawLines(bool queueLabels)
 {
     painter->setPen(drawable(set.linePen));
@@ -221,6 +233,16 @@ void DataSetPainter::drawLines(bool queueLabels)
     // Where one drawLines() call paints as one drawLine() per segment does, so do several
     // calls over consecutive batches.
     const bool together = drawsLinesAlike(painter);
+    if (mapping.isLinear())
+        drawLinesMapped<true>(queueLabels, reach, together);
+    else
+        drawLinesMapped<false>(queueLabels, reach, together);
+}
+
+// On a logarithmic direction a value at or below zero maps to NaN: no segment reaches it.
+template<bool Linear>
+void DataSetPainter::drawLinesMapped(bool queueLabels, const QRectF &reach, bool together)
+{
     const auto draw = [this, together](const QLineF *segments, int n) {
         if (together) {
             painter->drawLines(segments, n);
@@ -244,9 +266,15 @@ void DataSetPainter::drawLines(bool queueLabels)
             if (start + k + Ahead < count)
                 prefetchOnce(points.at(start + k + Ahead));
             const VelPlotPoint::Private &p = point(start + k);
-            const QPointF current = map.map(p.position);
-            if (start + k > 0 && !whollyBeyond(reach, previous, current))
-                segments[size_t(joined++)] = QLineF(previous, current);
+            const QPointF current = Linear ? map.mapLinear(p.position) : map.mapLogarithmic(p.position);
+            if constexpr (Linear) {
+                if (start + k > 0 && !whollyBeyond(reach, previous, current))
+                    segments[size_t(joined++)] = QLineF(previous, current);
+            } else {
+                if (start + k > 0 && isDrawable(previous) && isDrawable(current)
+                    && !whollyBeyond(reach, previous, current))
+                    segments[size_t(joined++)] = QLineF(previous, current);
+            }
             if (queueLabels && p.hasLabel())
                 context.labels->queue(current, *p.label);
             previous = current;
@@ -257,6 +285,15 @@ void DataSetPainter::drawLines(bool queueLabels)
 }
 
 void DataSetPainter::drawSymbols(bool queueLabels)
+{
+    if (mapping.isLinear())
+        drawSymbolsMapped<true>(queueLabels);
+    else
+        drawSymbolsMapped<false>(queueLabels);
+}
+
+template<bool Linear>
+void DataSetPainter::drawSymbolsMapped(bool queueLabels)
 {
     const QRect area = context.plotArea;
     const double s = set.size;
@@ -273,7 +310,7 @@ void DataSetPainter::drawSymbols(bool queueLabels)
     for (qsizetype i = 0; i < points.size(); ++i) {
         clearUpperVectorHalves(); // after drawing the symbol before
         const VelPlotPoint::Private &p = point(i);
-        const QPointF centre = mapping.map(p.position);
+        const QPointF centre = Linear ? mapping.mapLinear(p.position) : mapping.mapLogarithmic(p.position);
         if (!containsRounded(area, centre))
             continue;
         // Set at the first visible point: with none, the painter keeps the bar pass's brush.

@@ -30,12 +30,61 @@ void addDataBounds(const VelPlotObject &object, DataBounds &bounds)
         if (std::isfinite(p->position.y()) && std::isfinite(w)) {
             bounds.includeX(p->position.x() - w / 2);
             bounds.includeX(p->position.x() + w / 2);
-            bounds.includeY(0.0);
+            if (!bounds.log.y)
+                bounds.includeY(0.0);
         }
     }
 }
 
+namespace {
+
+QRectF fittedLinearly(const DataBounds &bounds, double margin, const QRectF &current);
+
+// 10 to these is finite and not zero.
+constexpr double LowestLogarithm = -323.0;
+constexpr double HighestLogarithm = 308.0;
+
+} // namespace
+
 QRectF fittedLimits(const DataBounds &bounds, double margin, const QRectF &current)
+{
+    const LogDirections log { bounds.log.x && bounds.hasX(), bounds.log.y && bounds.hasY() };
+    if (!log.x && !log.y)
+        return fittedLinearly(bounds, margin, current);
+    DataBounds scaled = bounds;
+    if (log.x) {
+        scaled.left = std::log10(bounds.left);
+        scaled.right = std::log10(bounds.right);
+    }
+    if (log.y) {
+        scaled.bottom = std::log10(bounds.bottom);
+        scaled.top = std::log10(bounds.top);
+    }
+    // Only directions with data are scaled; the others keep current as it is.
+    QRectF limits = fittedLinearly(scaled, margin, current).normalized();
+    const auto within = [](double low, double high, double &from, double &to) {
+        from = std::clamp(low, LowestLogarithm, HighestLogarithm);
+        to = std::clamp(high, from, HighestLogarithm);
+    };
+    double x = limits.x(), w = limits.width(), y = limits.y(), h = limits.height();
+    if (log.x) {
+        double from, to;
+        within(x, x + w, from, to);
+        x = from;
+        w = to - from;
+    }
+    if (log.y) {
+        double from, to;
+        within(y, y + h, from, to);
+        y = from;
+        h = to - from;
+    }
+    return unscaledLimits(QRectF(x, y, w, h), log);
+}
+
+namespace {
+
+QRectF fittedLinearly(const DataBounds &bounds, double margin, const QRectF &current)
 {
     const auto widened = [margin](double low, double high, double &from, double &to) {
         const double span = high - low;
@@ -63,8 +112,22 @@ QRectF fittedLimits(const DataBounds &bounds, double margin, const QRectF &curre
     return QRectF(QPointF(left, bottom), QPointF(right, top));
 }
 
-QRectF followed(const QRectF &before, const QRectF &after, const QRectF &secondary)
+} // namespace
+
+QRectF followed(const QRectF &before, const QRectF &after, const QRectF &secondary,
+                const LogDirections &log)
 {
+    const LogDirections primaryLog { logApplies(log.x, before.x(), before.width()) && logApplies(log.x, after.x(), after.width()),
+                                     logApplies(log.y, before.y(), before.height()) && logApplies(log.y, after.y(), after.height()) };
+    const LogDirections secondaryLog = effectiveLog(log, secondary);
+    if (primaryLog.x || primaryLog.y || secondaryLog.x || secondaryLog.y) {
+        const QRectF moved = followed(scaledLimits(before, primaryLog), scaledLimits(after, primaryLog),
+                                      scaledLimits(secondary, secondaryLog));
+        const QRectF back = unscaledLimits(moved, secondaryLog);
+        const bool finite = std::isfinite(back.x()) && std::isfinite(back.width())
+                && std::isfinite(back.y()) && std::isfinite(back.height());
+        return finite ? back : secondary;
+    }
     const auto move = [](double from, double span, double newFrom, double newSpan, double s, double sSpan,
                          double &to, double &toSpan) {
         toSpan = sSpan * (newSpan / span);

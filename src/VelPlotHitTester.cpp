@@ -32,16 +32,23 @@ constexpr qsizetype LookAhead = 32;
 // The data x range that can map within reach of pixel x px: mapped back, with room to
 // spare, and checked by mapping forward, as mapX() never decreases. Outside it a point
 // needs no division; NaN x fails both comparisons and goes on to fail the test itself.
-Target targetOf(const QPoint &p, const QRectF &data, const QRect &pixRect)
+// On a logarithmic x the range is mapped back by the mapping's own inverse.
+Target targetOf(const QPoint &p, const Mapping &mapping, const QRect &pixRect)
 {
-    Target target { Mapping(data, pixRect), double(p.x()), double(p.y()),
+    Target target { mapping, double(p.x()), double(p.y()),
                     -std::numeric_limits<double>::infinity(),
                     std::numeric_limits<double>::infinity() };
     const double pixels = pixRect.width();
-    if (data.width() > 0.0 && std::isfinite(data.width()) && pixels > 0.0) {
-        const double pixel = data.width() / pixels;
-        const double low = data.x() + (target.px - pixRect.left() - HitRadius - 2.0) * pixel;
-        const double high = data.x() + (target.px - pixRect.left() + HitRadius + 2.0) * pixel;
+    const double width = mapping.dataWidth();
+    if (width > 0.0 && std::isfinite(width) && pixels > 0.0) {
+        const double lowPixel = target.px - HitRadius - 2.0, highPixel = target.px + HitRadius + 2.0;
+        const double pixel = width / pixels;
+        const double low = mapping.isLogarithmicX()
+                ? mapping.unmap(QPointF(lowPixel, 0.0)).x()
+                : mapping.dataLeft() + (lowPixel - pixRect.left()) * pixel;
+        const double high = mapping.isLogarithmicX()
+                ? mapping.unmap(QPointF(highPixel, 0.0)).x()
+                : mapping.dataLeft() + (highPixel - pixRect.left()) * pixel;
         if (roundHalfAway(target.mapping.mapX(low)) < target.px - HitRadius)
             target.lowX = low;
         if (roundHalfAway(target.mapping.mapX(high)) > target.px + HitRadius)
@@ -129,10 +136,10 @@ void HitTester::scanPoints(const std::vector<Scan> &scans, const Target &target,
 }
 
 QList<VelPlotPoint *> HitTester::pointsNear(const QPoint &p, const QList<VelPlotObject *> &objects,
-                                            const QRectF &dataRect, const QRect &pixRect)
+                                            const Mapping &mapping, const QRect &pixRect)
 {
     const std::vector<Scan> scans = scansOf(objects);
-    const Target target = targetOf(p, dataRect, pixRect);
+    const Target target = targetOf(p, mapping, pixRect);
     qsizetype total = 0;
     for (const Scan &scan : scans)
         total += scan.points->size();

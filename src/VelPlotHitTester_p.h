@@ -8,6 +8,8 @@
 #include <QtCore/QRect>
 #include <QtCore/QRectF>
 
+#include "VelPlotMapping_p.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -24,11 +26,11 @@ constexpr double HitRadius = 4.0;
 class HitTester
 {
 public:
-    // The points of objects whose positions, mapped from data to pixels by dataRect and
-    // pixRect and rounded as QPointF::toPoint() rounds, lie within HitRadius of p: earlier
+    // The points of objects whose positions, mapped to pixels by mapping, the widget's for
+    // pixRect, and rounded as QPointF::toPoint() rounds, lie within HitRadius of p: earlier
     // data sets first, each in point order.
     QList<VelPlotPoint *> pointsNear(const QPoint &p, const QList<VelPlotObject *> &objects,
-                                     const QRectF &dataRect, const QRect &pixRect);
+                                     const Mapping &mapping, const QRect &pixRect);
     // Forgets the positions kept.
     void clear() { kept.clear(); }
 

@@ -4,6 +4,7 @@
 // way that is safe for any double: rounding as Qt's toPoint() and toRect() do, without
 // their undefined behaviour on NaN and on values beyond the int range.
 
+#include "VelPlotLogScale_p.h"
 #include "VelPlotSimd_p.h"
 
 #include <QtCore/QPointF>
@@ -82,26 +83,30 @@ inline QRect plotArea(const QRect &contents, int left, int right, int top, int b
 }
 
 // Data coordinates to plot-area pixels, as VelPlotWidget::mapToWidget() maps them, with
-// the limits read once for a whole data set.
+// the limits read once for a whole data set. On a logarithmic direction the limits are
+// held as their logarithms, and a value is mapped by its logarithm; loops over many points
+// pick mapLinear() or mapLogarithmic() once, by isLinear(), and map() decides per call.
 class Mapping
 {
 public:
     Mapping() = default;
-    Mapping(const QRectF &data, const QRect &pix)
-        : x0(data.x()),
-          yTop(data.y() + data.height()),
-          width(data.width()),
-          height(data.height()),
-          pixelsWide(double(pix.right() - pix.left() + 1)),
+    Mapping(const QRectF &data, const QRect &pix, const LogDirections &asked = {})
+        : pixelsWide(double(pix.right() - pix.left() + 1)),
           pixelsHigh(double(pix.bottom() - pix.top() + 1)),
           left(pix.left()),
-          top(pix.top())
+          top(pix.top()),
+          log(effectiveLog(asked, data))
     {
+        const QRectF scaled = scaledLimits(data, log);
+        x0 = scaled.x();
+        yTop = scaled.y() + scaled.height();
+        width = scaled.width();
+        height = scaled.height();
     }
 
     // Operands in this order: difference, times pixels, divided by the data span, plus
     // offset. Callers see single-precision positions, the hit test among them.
-    QPointF map(double x, double y) const
+    QPointF mapLinear(double x, double y) const
     {
 #if defined(VELPLOT_HAVE_SSE2)
         // Both coordinates in one pass of the same operations, each exactly rounded
@@ -113,23 +118,43 @@ public:
         const __m128d single = _mm_cvtps_pd(_mm_cvtpd_ps(placed));
         return QPointF(_mm_cvtsd_f64(single), _mm_cvtsd_f64(_mm_unpackhi_pd(single, single)));
 #else
-        return QPointF(mapX(x), mapY(y));
+        return QPointF(linearX(x), linearY(y));
 #endif
     }
-    double mapX(double x) const { return toSingle((x - x0) * pixelsWide / width + left); }
-    double mapY(double y) const { return toSingle((yTop - y) * pixelsHigh / height + top); }
+    QPointF mapLinear(const QPointF &p) const { return mapLinear(p.x(), p.y()); }
+    // Values at or below zero on a logarithmic direction map to NaN, which nothing draws.
+    QPointF mapLogarithmic(double x, double y) const
+    {
+        return mapLinear(log.x ? logOf(x) : x, log.y ? logOf(y) : y);
+    }
+    QPointF mapLogarithmic(const QPointF &p) const { return mapLogarithmic(p.x(), p.y()); }
+    QPointF map(double x, double y) const { return isLinear() ? mapLinear(x, y) : mapLogarithmic(x, y); }
     QPointF map(const QPointF &p) const { return map(p.x(), p.y()); }
+    double mapX(double x) const { return linearX(log.x ? logOf(x) : x); }
+    double mapY(double y) const { return linearY(log.y ? logOf(y) : y); }
     // The data point at plot-area position p: the inverse of map(), in double precision.
     QPointF unmap(const QPointF &p) const
     {
-        return QPointF(x0 + (p.x() - left) * width / pixelsWide, yTop - (p.y() - top) * height / pixelsHigh);
+        const double x = x0 + (p.x() - left) * width / pixelsWide;
+        const double y = yTop - (p.y() - top) * height / pixelsHigh;
+        return QPointF(log.x ? std::pow(10.0, x) : x, log.y ? std::pow(10.0, y) : y);
     }
+    // Where bars start, in data units: 0, or on a logarithmic y the lowest y of the limits.
+    double barBase() const { return log.y ? std::pow(10.0, yTop - height) : 0.0; }
+    bool isLinear() const { return !log.x && !log.y; }
+    bool isLogarithmicX() const { return log.x; }
+    bool isLogarithmicY() const { return log.y; }
+    // The limits in the space mapped linearly: logarithms on a logarithmic direction.
     double dataLeft() const { return x0; }
     double dataWidth() const { return width; }
 
 private:
+    double linearX(double x) const { return toSingle((x - x0) * pixelsWide / width + left); }
+    double linearY(double y) const { return toSingle((yTop - y) * pixelsHigh / height + top); }
+
     double x0 = 0.0, yTop = 0.0, width = 0.0, height = 0.0;
     double pixelsWide = 0.0, pixelsHigh = 0.0, left = 0.0, top = 0.0;
+    LogDirections log;
 };
 
 } // namespace VelPlotInternal

@@ -1,5 +1,7 @@
 #include "VelPlotNavigation_p.h"
 
+#include "VelPlotLogScale_p.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,6 +50,25 @@ RangeBounds NavigationBounds::y() const
     const QRectF a = area.normalized();
     return boundsOf(minimumSpan.height(), maximumSpan.height(), area.isNull() ? 0.0 : a.y(),
                     area.isNull() ? 0.0 : a.height());
+}
+
+RangeBounds logBounds(const RangeBounds &b, double pixels)
+{
+    RangeBounds log = b;
+    log.bounded = true;
+    log.areaLow = LowestLogLimit;
+    log.areaHigh = HighestLogLimit;
+    if (b.bounded && b.areaHigh > 0.0) {
+        const double high = std::min(std::log10(b.areaHigh), HighestLogLimit);
+        const double low = b.areaLow > 0.0 ? std::max(std::log10(b.areaLow), LowestLogLimit) : LowestLogLimit;
+        if (low < high) {
+            log.areaLow = low;
+            log.areaHigh = high;
+        }
+    }
+    // Each pixel then spans a ratio of 1 + 2^-40 or more, thousands of doubles at any value.
+    log.minimum = std::max(log.minimum, 0x1p-40 * std::max(pixels, 1.0));
+    return log;
 }
 
 Range bounded(const Range &range, double fraction, const RangeBounds &bounds, double pixels)

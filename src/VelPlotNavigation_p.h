@@ -47,6 +47,12 @@ Range panned(const Range &range, double shift, const RangeBounds &bounds, double
 // the span where it is as far as the bounds allow; nothing that is not finite comes out.
 Range bounded(const Range &range, double fraction, const RangeBounds &bounds, double pixels);
 
+// The bounds of a logarithmic direction, over pixels pixels, for its logarithms: the spans
+// of b are read as decades, its area by the logarithms of its positive part, and the
+// limits are kept where 10 to them is a normal double and where the values of neighbouring
+// pixels differ, as their logarithms do.
+RangeBounds logBounds(const RangeBounds &b, double pixels);
+
 // Rectangles as limits go: x from left, y from top() up, as dataRect() holds them.
 inline Range xRange(const QRectF &r) { return { r.x(), r.width() }; }
 inline Range yRange(const QRectF &r) { return { r.y(), r.height() }; }

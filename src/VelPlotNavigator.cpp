@@ -2,6 +2,7 @@
 
 #include "VelPlotFit_p.h"
 #include "VelPlotInteraction_p.h"
+#include "VelPlotLogScale_p.h"
 #include "VelPlotNavigation_p.h"
 #include "VelPlotWidget.h"
 
@@ -72,6 +73,13 @@ public:
     Qt::Orientations orientationsAt(const QPointF &position, Qt::KeyboardModifiers modifiers) const;
     // The limits pushed through the bounds, direction by direction.
     QRectF bounded(const QRectF &primary) const;
+    // Gestures work on the logarithms of limits in a logarithmic direction: the directions
+    // in which they do for limits, and the bounds there, over pixels.
+    LogDirections logIn(const QRectF &limits) const;
+    RangeBounds xBounds(bool logarithmic, double pixels) const;
+    RangeBounds yBounds(bool logarithmic, double pixels) const;
+    // Scaled limits, in the logarithms of log's directions, bounded, and back in data units.
+    QRectF boundedBack(const QRectF &scaled, const LogDirections &log) const;
 
     // A gesture: begun from the limits it then holds, applied step by step, finished once.
     void begin(Active kind);
@@ -161,9 +169,31 @@ Qt::Orientations VelPlotNavigator::Private::orientationsAt(const QPointF &positi
 
 QRectF VelPlotNavigator::Private::bounded(const QRectF &primary) const
 {
+    const LogDirections log = logIn(primary);
+    return boundedBack(scaledLimits(primary, log), log);
+}
+
+LogDirections VelPlotNavigator::Private::logIn(const QRectF &limits) const
+{
+    return effectiveLog({ widget->isLogarithmic(Qt::Horizontal), widget->isLogarithmic(Qt::Vertical) }, limits);
+}
+
+RangeBounds VelPlotNavigator::Private::xBounds(bool logarithmic, double pixels) const
+{
+    return logarithmic ? logBounds(bounds.x(), pixels) : bounds.x();
+}
+
+RangeBounds VelPlotNavigator::Private::yBounds(bool logarithmic, double pixels) const
+{
+    return logarithmic ? logBounds(bounds.y(), pixels) : bounds.y();
+}
+
+QRectF VelPlotNavigator::Private::boundedBack(const QRectF &scaled, const LogDirections &log) const
+{
     const QRect area = plotArea();
-    return limitsOf(VelPlotInternal::bounded(xRange(primary), 0.5, bounds.x(), area.width()),
-                    VelPlotInternal::bounded(yRange(primary), 0.5, bounds.y(), area.height()));
+    return unscaledLimits(limitsOf(VelPlotInternal::bounded(xRange(scaled), 0.5, xBounds(log.x, area.width()), area.width()),
+                                   VelPlotInternal::bounded(yRange(scaled), 0.5, yBounds(log.y, area.height()), area.height())),
+                          log);
 }
 
 void VelPlotNavigator::Private::begin(Active kind)
@@ -184,7 +214,8 @@ void VelPlotNavigator::Private::apply(const QRectF &primary)
 {
     Limits next { primary, QRectF() };
     if (!start.secondary.isNull())
-        next.secondary = followed(start.primary, primary, start.secondary);
+        next.secondary = followed(start.primary, primary, start.secondary,
+                                  { widget->isLogarithmic(Qt::Horizontal), widget->isLogarithmic(Qt::Vertical) });
     setLimits(next);
 }
 
@@ -243,14 +274,15 @@ void VelPlotNavigator::Private::cancel()
 void VelPlotNavigator::Private::zoomAt(const QPointF &position, double factor, Qt::Orientations orientations)
 {
     const QRect area = plotArea();
-    const QRectF limits = widget->dataRect();
+    const LogDirections log = logIn(widget->dataRect());
+    const QRectF limits = scaledLimits(widget->dataRect(), log);
     Range x = xRange(limits), y = yRange(limits);
     const double w = area.width(), h = area.height();
     if (orientations & Qt::Horizontal)
-        x = zoomed(x, w > 0 ? position.x() / w : 0.5, factor, bounds.x(), w);
+        x = zoomed(x, w > 0 ? position.x() / w : 0.5, factor, xBounds(log.x, w), w);
     if (orientations & Qt::Vertical)
-        y = zoomed(y, h > 0 ? 1.0 - position.y() / h : 0.5, factor, bounds.y(), h);
-    apply(bounded(limitsOf(x, y)));
+        y = zoomed(y, h > 0 ? 1.0 - position.y() / h : 0.5, factor, yBounds(log.y, h), h);
+    apply(boundedBack(limitsOf(x, y), log));
 }
 
 // The picture moved by pixels from where the gesture began: the data under the press
@@ -259,9 +291,11 @@ void VelPlotNavigator::Private::panFromStart(const QPointF &pixels)
 {
     const QRect area = plotArea();
     const double w = std::max(area.width(), 1), h = std::max(area.height(), 1);
-    const Range x = panned(xRange(start.primary), -pixels.x() / w, bounds.x(), w);
-    const Range y = panned(yRange(start.primary), pixels.y() / h, bounds.y(), h);
-    apply(limitsOf(x, y));
+    const LogDirections log = logIn(start.primary);
+    const QRectF from = scaledLimits(start.primary, log);
+    const Range x = panned(xRange(from), -pixels.x() / w, xBounds(log.x, w), w);
+    const Range y = panned(yRange(from), pixels.y() / h, yBounds(log.y, h), h);
+    apply(unscaledLimits(limitsOf(x, y), log));
 }
 
 QRectF VelPlotNavigator::Private::bandRect() const
@@ -278,14 +312,16 @@ QRectF VelPlotNavigator::Private::bandRect() const
 QRectF VelPlotNavigator::Private::limitsOfRect(const QRectF &rect) const
 {
     const QRect area = plotArea();
-    const QRectF limits = widget->dataRect();
     const double w = area.width(), h = area.height();
     if (!(w > 0 && h > 0))
-        return limits;
+        return widget->dataRect();
+    const LogDirections log = logIn(widget->dataRect());
+    const QRectF limits = scaledLimits(widget->dataRect(), log);
     const Range x { limits.x() + rect.left() / w * limits.width(), rect.width() / w * limits.width() };
     const Range y { limits.y() + (h - rect.bottom()) / h * limits.height(), rect.height() / h * limits.height() };
-    return limitsOf(VelPlotInternal::bounded(x, 0.5, bounds.x(), w),
-                    VelPlotInternal::bounded(y, 0.5, bounds.y(), h));
+    return unscaledLimits(limitsOf(VelPlotInternal::bounded(x, 0.5, xBounds(log.x, w), w),
+                                   VelPlotInternal::bounded(y, 0.5, yBounds(log.y, h), h)),
+                          log);
 }
 
 void VelPlotNavigator::Private::updateBand(const QPointF &to)
@@ -535,19 +571,24 @@ bool VelPlotNavigator::Private::touch(QTouchEvent *event)
         // The data between the fingers at the start stays between them, scaled by their spread.
         const QRect area = plotArea();
         const double w = std::max(area.width(), 1), h = std::max(area.height(), 1);
-        const QRectF base = touchBase.primary;
+        const LogDirections log = logIn(touchBase.primary);
+        const QRectF base = scaledLimits(touchBase.primary, log);
         const double xAt = base.x() + from.x() / w * base.width();
         const double yAt = base.y() + (1.0 - from.y() / h) * base.height();
         const Range x { xAt - to.x() / w * base.width() / factor, base.width() / factor };
         const Range y { yAt - (1.0 - to.y() / h) * base.height() / factor, base.height() / factor };
-        apply(limitsOf(VelPlotInternal::bounded(x, to.x() / w, bounds.x(), w),
-                       VelPlotInternal::bounded(y, 1.0 - to.y() / h, bounds.y(), h)));
+        apply(unscaledLimits(limitsOf(VelPlotInternal::bounded(x, to.x() / w, xBounds(log.x, w), w),
+                                      VelPlotInternal::bounded(y, 1.0 - to.y() / h, yBounds(log.y, h), h)),
+                             log));
     } else if (fingers.size() == 1 && (gestures & DragPan)) {
         const QPointF moved = fingers[0] - touchFingers[0];
         const QRect area = plotArea();
         const double w = std::max(area.width(), 1), h = std::max(area.height(), 1);
-        apply(limitsOf(panned(xRange(touchBase.primary), -moved.x() / w, bounds.x(), w),
-                       panned(yRange(touchBase.primary), moved.y() / h, bounds.y(), h)));
+        const LogDirections log = logIn(touchBase.primary);
+        const QRectF base = scaledLimits(touchBase.primary, log);
+        apply(unscaledLimits(limitsOf(panned(xRange(base), -moved.x() / w, xBounds(log.x, w), w),
+                                      panned(yRange(base), moved.y() / h, yBounds(log.y, h), h)),
+                             log));
     }
     if (event->type() == QEvent::TouchEnd)
         finish();
@@ -777,7 +818,7 @@ void VelPlotNavigator::fitToData()
 {
     if (!d->widget || d->active != Private::Active::None)
         return;
-    DataBounds data;
+    DataBounds data({ d->widget->isLogarithmic(Qt::Horizontal), d->widget->isLogarithmic(Qt::Vertical) });
     for (const VelPlotObject *object : d->widget->plotObjects()) {
         if (object)
             addDataBounds(*object, data);

@@ -81,7 +81,8 @@ public:
 
     /// Sets the smallest spans of the limits that zooming in reaches, in x by the width and
     /// in y by the height of \a span; 0 in a direction leaves the smallest span the mapping
-    /// resolves, the default.
+    /// resolves, the default. In a logarithmic direction of the widget, where gestures zoom
+    /// and pan the logarithms of the limits, this and the largest span count in decades.
     void setMinimumSpan(const QSizeF &span);
     /// Returns the smallest spans set; 0 in a direction for none.
     QSizeF minimumSpan() const;
@@ -91,7 +92,8 @@ public:
     /// Returns the largest spans set; 0 in a direction for none.
     QSizeF maximumSpan() const;
     /// Sets data limits that no gesture leaves, in a direction of positive, finite extent;
-    /// a null rectangle, the default, sets none.
+    /// a null rectangle, the default, sets none. In a logarithmic direction only their
+    /// positive part counts, and none that has none.
     void setLimitBounds(const QRectF &bounds);
     /// Returns the bounds of the limits; null for none.
     QRectF limitBounds() const;

@@ -338,7 +338,16 @@ QString VelPlotPicker::readout() const
     const QPointF p = position();
     const QRectF limits = d->widget->dataRect();
     const QRect area = d->widget->pixRect();
-    return readoutOf(d->widget->axis(VelPlotWidget::BottomAxis), p.x(), limits.width() / std::max(area.width(), 1))
+    double xStep = limits.width() / std::max(area.width(), 1);
+    double yStep = limits.height() / std::max(area.height(), 1);
+    // On a logarithmic direction a pixel spans more data the higher it lies: the step
+    // there is the one beside the cursor.
+    const QPointF beside = d->widget->mapFromWidget(QPointF(d->cursor) + QPointF(1.0, -1.0));
+    if (d->widget->isLogarithmic(Qt::Horizontal))
+        xStep = std::abs(beside.x() - p.x());
+    if (d->widget->isLogarithmic(Qt::Vertical))
+        yStep = std::abs(beside.y() - p.y());
+    return readoutOf(d->widget->axis(VelPlotWidget::BottomAxis), p.x(), xStep)
             + QStringLiteral(", ")
-            + readoutOf(d->widget->axis(VelPlotWidget::LeftAxis), p.y(), limits.height() / std::max(area.height(), 1));
+            + readoutOf(d->widget->axis(VelPlotWidget::LeftAxis), p.y(), yStep);
 }

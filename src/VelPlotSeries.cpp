@@ -35,6 +35,8 @@ struct View
     int plotLeft = 0;
     int plotWidth = 0;
     double reach = 0.0;
+    bool logarithmicX = false;
+    bool logarithmicY = false;
 
     bool operator==(const View &o) const
     {
@@ -42,7 +44,8 @@ struct View
         const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
         return revision == o.revision && same(scale, o.scale) && same(offset, o.offset)
                 && same(dataX, o.dataX) && same(dataWidth, o.dataWidth) && plotLeft == o.plotLeft
-                && plotWidth == o.plotWidth && same(reach, o.reach);
+                && plotWidth == o.plotWidth && same(reach, o.reach) && logarithmicX == o.logarithmicX
+                && logarithmicY == o.logarithmicY;
     }
 };
 
@@ -90,7 +93,15 @@ public:
     void prepare(const PaintContext &context) override;
     void addBounds(DataBounds &bounds) const override
     {
-        store.finiteBounds(bounds.left, bounds.right, bounds.bottom, bounds.top);
+        if (!bounds.log.x && !bounds.log.y) {
+            store.finiteBounds(bounds.left, bounds.right, bounds.bottom, bounds.top);
+            return;
+        }
+        // Only positive values count on a logarithmic direction: each point is looked at.
+        for (qsizetype i = store.first(); i < store.end(); ++i) {
+            bounds.includeX(store.x(i));
+            bounds.includeY(store.y(i));
+        }
     }
     VelPlotWidget *attachedWidget() const;
     void dataChanged();
@@ -183,7 +194,8 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     }
     const QRect &area = context.plotArea;
     const View view { revision, scale, device.dx(), context.mapping.dataLeft(), context.mapping.dataWidth(),
-                      area.left(), area.width(), reachOf(object->linePen(), scale) };
+                      area.left(), area.width(), reachOf(object->linePen(), scale),
+                      context.mapping.isLogarithmicX(), context.mapping.isLogarithmicY() };
     if (filled && filledFor == view)
         return;
     filled = true;

@@ -31,6 +31,7 @@ private:
     qsizetype firstAtLeast(qsizetype a, qsizetype b, double c) const;
     qsizetype endOfColumn(qsizetype start, qsizetype end) const;
     void reduceColumn(qsizetype a, qsizetype b);
+    void reduceLogarithmicColumn(qsizetype a, qsizetype b);
     void keepExtremes(qsizetype a, qsizetype b, const SeriesStore::Extremes &e);
 
     const SeriesStore &store;
@@ -98,6 +99,8 @@ void Reducer::keepExtremes(qsizetype a, qsizetype b, const SeriesStore::Extremes
 // follow one another the first breaks it alone.
 void Reducer::reduceColumn(qsizetype a, qsizetype b)
 {
+    if (columns.mapping.isLogarithmicY())
+        return reduceLogarithmicColumn(a, b);
     const SeriesStore::Extremes whole = store.extremes(a, b);
     if (!whole.hasNaN)
         return keepExtremes(a, b, whole);
@@ -109,6 +112,28 @@ void Reducer::reduceColumn(qsizetype a, qsizetype b)
             break;
         keep(gap);
         for (a = gap + 1; a < b && std::isnan(store.y(a)); ++a) {
+        }
+    }
+}
+
+// On a logarithmic y a value at or below zero breaks the line as a NaN does; a column
+// without one, the usual, is reduced as a linear one is.
+void Reducer::reduceLogarithmicColumn(qsizetype a, qsizetype b)
+{
+    const SeriesStore::Extremes whole = store.extremes(a, b);
+    if (!whole.hasNaN && whole.lowest < b && store.y(whole.lowest) > 0.0)
+        return keepExtremes(a, b, whole);
+    const auto drawn = [this](qsizetype i) { return store.y(i) > 0.0; }; // NaN is not
+    while (a < b) {
+        qsizetype gap = a;
+        while (gap < b && drawn(gap))
+            ++gap;
+        if (gap > a)
+            keepExtremes(a, gap, store.extremes(a, gap));
+        if (gap == b)
+            break;
+        keep(gap);
+        for (a = gap + 1; a < b && !drawn(a); ++a) {
         }
     }
 }

@@ -68,10 +68,12 @@ private:
 };
 
 // The bar at data x, from y = 0 to y, w data units wide; nothing when an edge is NaN,
-// as such a bar has no shape (antialiased, Qt takes seconds over one).
+// as such a bar has no shape (antialiased, Qt takes seconds over one). On a logarithmic y,
+// where 0 lies nowhere, a bar rises from the bottom edge of the plot area instead; one with
+// an edge at or below zero on a logarithmic direction maps to NaN and is left out.
 inline std::optional<QRectF> barRect(const Mapping &mapping, double x, double y, double w)
 {
-    const QPointF a = mapping.map(x - w / 2, 0.0);
+    const QPointF a = mapping.map(x - w / 2, mapping.barBase());
     const QPointF b = mapping.map(x + w / 2, y);
     const QRectF bar = QRectF(a, QSizeF(b.x() - a.x(), b.y() - a.y())).normalized();
     if (std::isnan(bar.x()) || std::isnan(bar.y()) || std::isnan(bar.width())

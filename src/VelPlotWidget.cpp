@@ -66,16 +66,39 @@ QString plainToolTip(const QString &label)
 void VelPlotWidget::Private::updateDataRect(double x1, double x2, double y1, double y2)
 {
     dataRect = normalisedRect(x1, x2, y1, y2);
-    q->axis(LeftAxis)->setTickMarks(dataRect.y(), dataRect.height());
-    q->axis(BottomAxis)->setTickMarks(dataRect.x(), dataRect.width());
+    setAxisTickMarks(LeftAxis, dataRect);
+    setAxisTickMarks(BottomAxis, dataRect);
     if (secondaryDataRect.isNull())
         setSecondaryTickMarks(dataRect);
 }
 
 void VelPlotWidget::Private::setSecondaryTickMarks(const QRectF &rect)
 {
-    q->axis(RightAxis)->setTickMarks(rect.y(), rect.height());
-    q->axis(TopAxis)->setTickMarks(rect.x(), rect.width());
+    setAxisTickMarks(RightAxis, rect);
+    setAxisTickMarks(TopAxis, rect);
+}
+
+// Logarithmic ticks depend on the axis's length as well; before the first resize the
+// plot area has none, and they are laid out for a default one.
+void VelPlotWidget::Private::setAxisTickMarks(Axis type, const QRectF &range, bool onlyLogarithmic)
+{
+    VelPlotAxis *a = q->axis(type);
+    const bool horizontal = type == BottomAxis || type == TopAxis;
+    const double low = horizontal ? range.x() : range.y();
+    const double span = horizontal ? range.width() : range.height();
+    if (logApplies(horizontal ? logarithmic.x : logarithmic.y, low, span))
+        a->setLogTickMarks(low, low + span, horizontal ? pixRect.width() : pixRect.height());
+    else if (!onlyLogarithmic)
+        a->setTickMarks(low, span);
+}
+
+void VelPlotWidget::Private::updateAllTickMarks(bool onlyLogarithmic)
+{
+    const QRectF &secondary = secondaryDataRect.isNull() ? dataRect : secondaryDataRect;
+    setAxisTickMarks(LeftAxis, dataRect, onlyLogarithmic);
+    setAxisTickMarks(BottomAxis, dataRect, onlyLogarithmic);
+    setAxisTickMarks(RightAxis, secondary, onlyLogarithmic);
+    setAxisTickMarks(TopAxis, secondary, onlyLogarithmic);
 }
 
 // The flag is read now, at the drop, not when the objects were added.
@@ -103,7 +126,7 @@ int VelPlotWidget::Private::effectivePadding(int padding, Axis side) const
 
 PaintContext VelPlotWidget::Private::paintContext(QPainter *painter)
 {
-    return { painter, Mapping(dataRect, pixRect), pixRect, &mask, &labels };
+    return { painter, mapping(dataRect), pixRect, &mask, &labels };
 }
 
 // Draws one axis in plot-area coordinates, its ticks placed by the data rectangle range.
@@ -116,14 +139,16 @@ void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF
     const int h = pixRect.height();
     painter->drawLine(axisLine(type, w, h));
     const int flags = tickLabelFlags(type);
+    const LogDirections log = effectiveLog(logarithmic, range);
+    const bool horizontal = type == BottomAxis || type == TopAxis;
     forEachTick(
-            type, *a, range, w, h,
+            type, *a, scaledLimits(range, log), w, h,
             [&](const QLineF &tick, const QRect *label, double value) {
                 painter->drawLine(tick);
                 if (label)
                     painter->drawText(*label, flags, a->tickLabel(value));
             },
-            [&](const QLineF &tick) { painter->drawLine(tick); });
+            [&](const QLineF &tick) { painter->drawLine(tick); }, horizontal ? log.x : log.y);
 
     const QString title = a->label();
     if (title.isEmpty())
@@ -214,6 +239,25 @@ void VelPlotWidget::clearSecondaryLimits()
     d->secondaryDataRect = QRectF();
     d->setSecondaryTickMarks(d->dataRect);
     update();
+}
+
+void VelPlotWidget::setLogarithmic(Qt::Orientation orientation, bool logarithmic)
+{
+    if (orientation == Qt::Horizontal)
+        d->logarithmic.x = logarithmic;
+    else if (orientation == Qt::Vertical)
+        d->logarithmic.y = logarithmic;
+    else
+        return;
+    d->updateAllTickMarks();
+    update();
+}
+
+bool VelPlotWidget::isLogarithmic(Qt::Orientation orientation) const
+{
+    if (orientation == Qt::Horizontal)
+        return d->logarithmic.x;
+    return orientation == Qt::Vertical && d->logarithmic.y;
 }
 
 QRectF VelPlotWidget::dataRect() const
@@ -418,7 +462,11 @@ void VelPlotWidget::setDefaultPaddings()
 
 void VelPlotWidget::setPixRect()
 {
+    const QSize before = d->pixRect.size();
     d->pixRect = plotArea(contentsRect(), leftPadding(), rightPadding(), topPadding(), bottomPadding());
+    // Logarithmic ticks are spread by the axes' lengths.
+    if ((d->logarithmic.x || d->logarithmic.y) && d->pixRect.size() != before)
+        d->updateAllTickMarks(true);
 }
 
 QRect VelPlotWidget::pixRect() const
@@ -428,18 +476,18 @@ QRect VelPlotWidget::pixRect() const
 
 QPointF VelPlotWidget::mapToWidget(const QPointF &p) const
 {
-    return Mapping(d->dataRect, d->pixRect).map(p);
+    return d->mapping(d->dataRect).map(p);
 }
 
 QPointF VelPlotWidget::mapFromWidget(const QPointF &p) const
 {
-    return Mapping(d->dataRect, d->pixRect).unmap(p);
+    return d->mapping(d->dataRect).unmap(p);
 }
 
 QPointF VelPlotWidget::mapFromWidgetToSecondary(const QPointF &p) const
 {
     const QRectF &s = d->secondaryDataRect;
-    return Mapping(s.isNull() ? d->dataRect : s, d->pixRect).unmap(p);
+    return d->mapping(s.isNull() ? d->dataRect : s).unmap(p);
 }
 
 QPointF VelPlotWidget::plotAreaPosition(const QPointF &widgetPosition) const
@@ -456,7 +504,7 @@ void VelPlotWidget::fitToData(double margin)
 
 void VelPlotWidget::fitToData(const QList<VelPlotObject *> &objects, double margin)
 {
-    DataBounds bounds;
+    DataBounds bounds(d->logarithmic);
     for (const VelPlotObject *object : objects) {
         if (object)
             addDataBounds(*object, bounds);
@@ -467,14 +515,14 @@ void VelPlotWidget::fitToData(const QList<VelPlotObject *> &objects, double marg
     const QRectF limits = fittedLimits(bounds, margin, before);
     setLimits(limits.left(), limits.right(), limits.top(), limits.bottom());
     if (!d->secondaryDataRect.isNull()) {
-        const QRectF s = followed(before, d->dataRect, d->secondaryDataRect);
+        const QRectF s = followed(before, d->dataRect, d->secondaryDataRect, d->logarithmic);
         setSecondaryLimits(s.left(), s.right(), s.top(), s.bottom());
     }
 }
 
 QList<VelPlotPoint *> VelPlotWidget::pointsUnderPoint(const QPoint &p) const
 {
-    return d->hitTester.pointsNear(p, d->plotObjects, d->dataRect, d->pixRect);
+    return d->hitTester.pointsNear(p, d->plotObjects, d->mapping(d->dataRect), d->pixRect);
 }
 
 bool VelPlotWidget::event(QEvent *e)
@@ -574,8 +622,9 @@ void VelPlotWidget::drawAxes(QPainter *painter)
         return;
     if (d->gridShown) {
         painter->setPen(d->gridColor);
-        forEachGridLine(*axis(BottomAxis), *axis(LeftAxis), d->dataRect, d->pixRect.width(),
-                        d->pixRect.height(), [painter](const QLineF &line) { painter->drawLine(line); });
+        const LogDirections log = effectiveLog(d->logarithmic, d->dataRect);
+        forEachGridLine(*axis(BottomAxis), *axis(LeftAxis), scaledLimits(d->dataRect, log), d->pixRect.width(),
+                        d->pixRect.height(), [painter](const QLineF &line) { painter->drawLine(line); }, log);
     }
 
     painter->setPen(d->foregroundColor);

@@ -66,6 +66,17 @@ public:
     /// Returns the secondary limits, or a null rectangle when none are set.
     QRectF secondaryDataRect() const;
 
+    /// Sets whether the \a orientation direction (Qt::Horizontal for x) maps values by
+    /// their base-ten logarithms, for data, ticks, grid, hit tests and the inverse mappings
+    /// alike, with the secondary limits of that direction; off by default. Values at or
+    /// below zero (and NaN) are not drawn in a logarithmic direction: no symbol, no bar and
+    /// no line segment to them, so a line breaks there. Bars, whose base 0 lies nowhere on
+    /// a logarithmic y, rise from the bottom edge of the plot area. While the limits of the
+    /// direction are not both positive, it stays linear, ticks included, until they are.
+    void setLogarithmic(Qt::Orientation orientation, bool logarithmic);
+    /// Returns whether the \a orientation direction was set to be logarithmic.
+    bool isLogarithmic(Qt::Orientation orientation) const;
+
     /// Returns the axis \a type, owned by the widget, or null for a value that names no axis.
     VelPlotAxis *axis(Axis type);
     /// Returns the axis \a type for reading, or null for a value that names no axis.
@@ -85,7 +96,8 @@ public:
     /// range, a null object or the object already there is ignored.
     void replacePlotObject(int i, VelPlotObject *object);
     /// Drops every data set, clears the secondary limits, sets the limits 0 to 1 and
-    /// clears the axis titles and the tick labels of the right and top axes.
+    /// clears the axis titles and the tick labels of the right and top axes. Logarithmic
+    /// directions stay as they are set.
     void resetPlot();
 
     /// Returns the colour the whole widget is filled with before anything is drawn.
@@ -136,7 +148,8 @@ public:
     /// Returns the plot area in pixels; its top-left corner is always (0, 0).
     QRect pixRect() const;
     /// Returns the position of data point \a p in plot-area pixels, each coordinate
-    /// rounded to single precision.
+    /// rounded to single precision; NaN for a coordinate at or below zero in a
+    /// logarithmic direction.
     QPointF mapToWidget(const QPointF &p) const;
     /// Returns the data point at \a p in plot-area pixels, by the primary limits: the
     /// inverse of mapToWidget(), which maps it back into the same pixel.
@@ -154,7 +167,9 @@ public:
     /// the secondary limits, when set, by the same relative change. A point exactly on the
     /// upper x limit or on the lower y limit is not drawn (the plot area is half-open at
     /// those edges), so the default margin keeps every point inside; data of one x or one y
-    /// get a span of 1 about it. Without finite data the limits stay.
+    /// get a span of 1 about it. Without finite data the limits stay. In a logarithmic
+    /// direction only positive data counts, bars not down to 0, and the span and margin are
+    /// those of the logarithms: one value gets a decade about it.
     void fitToData(double margin = 0.05);
     /// Sets the limits to the finite data of \a objects, as fitToData() does.
     void fitToData(const QList<VelPlotObject *> &objects, double margin = 0.05);
@@ -176,7 +191,8 @@ public:
 
     /// Returns the points of all data sets within 4 pixels (the sum of the horizontal
     /// and vertical distances) of \a p, in plot-area pixels: earlier data sets first,
-    /// each in point order. The data sets keep owning the points.
+    /// each in point order; a point that a logarithmic direction does not draw is never
+    /// among them. The data sets keep owning the points.
     QList<VelPlotPoint *> pointsUnderPoint(const QPoint &p) const;
 
 public Q_SLOTS:

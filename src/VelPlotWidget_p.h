@@ -26,6 +26,11 @@ public:
 
     void updateDataRect(double x1, double x2, double y1, double y2);
     void setSecondaryTickMarks(const QRectF &rect);
+    // Ticks of one axis over range, logarithmic ones where that direction is; with
+    // onlyLogarithmic, linear ones are left as they are.
+    void setAxisTickMarks(Axis type, const QRectF &range, bool onlyLogarithmic = false);
+    void updateAllTickMarks(bool onlyLogarithmic = false);
+    VelPlotInternal::Mapping mapping(const QRectF &limits) const { return VelPlotInternal::Mapping(limits, pixRect, logarithmic); }
     void dropPlotObjects();
     // Drops object without deleting it.
     void takePlotObject(const VelPlotObject *object);
@@ -55,6 +60,7 @@ public:
     QRectF dataRect = QRectF(0.0, 0.0, 1.0, 1.0);
     QRectF secondaryDataRect; // null: no secondary limits
     QRect pixRect;
+    VelPlotInternal::LogDirections logarithmic; // as asked: they apply only over positive limits
 
     // Reading the mask makes the marks deferred until then, so reads count as const.
     mutable VelPlotInternal::PlotMask mask;

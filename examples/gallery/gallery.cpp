@@ -383,6 +383,41 @@ VelPlotWidget *legendPlot()
     return plot;
 }
 
+// A low-pass filter's response over five decades of frequency, both axes logarithmic: the
+// bottom labelled in powers of ten, the left in plain numbers. The measurement's dropouts,
+// read as 0, have no logarithm and break its line.
+VelPlotWidget *logarithmicPlot()
+{
+    auto *plot = new VelPlotWidget;
+    plot->setShowGrid(true);
+    plot->setGridColor(QColor(0x80, 0x80, 0x80, 90));
+    plot->setLimits(10.0, 1e6, 1e-4, 2.0);
+    plot->setLogarithmic(Qt::Horizontal, true);
+    plot->setLogarithmic(Qt::Vertical, true);
+    plot->axis(VelPlotWidget::BottomAxis)->setLabel(QStringLiteral("Frequency (Hz)"));
+    plot->axis(VelPlotWidget::LeftAxis)->setLabel(QStringLiteral("Gain"));
+    plot->axis(VelPlotWidget::LeftAxis)->setLogLabelStyle(VelPlotAxis::NumberLabels);
+
+    // Butterworth filters of the first and second order with a corner at 1 kHz.
+    const auto gain = [](double f, int order) { return 1.0 / std::sqrt(1.0 + std::pow(f / 1000.0, 2 * order)); };
+    auto *first = new VelPlotObject(Sky, VelPlotObject::Lines);
+    first->setLinePen(QPen(Sky, 2.0));
+    auto *second = new VelPlotObject(Amber, VelPlotObject::Lines);
+    second->setLinePen(QPen(Amber, 2.0));
+    auto *measured = new VelPlotObject(Mint, VelPlotObject::Lines | VelPlotObject::Points, 2.5,
+                                       VelPlotObject::Circle);
+    measured->setBrush(withAlpha(Mint, 120));
+    for (int i = 0; i <= 100; ++i) {
+        const double f = std::pow(10.0, 1.0 + 5.0 * i / 100.0);
+        first->addPoint(f, gain(f, 1), i == 60 ? QStringLiteral("1st order") : QString());
+        second->addPoint(f, gain(f, 2), i == 52 ? QStringLiteral("2nd order") : QString());
+        if (i % 5 == 0)
+            measured->addPoint(f, i == 70 ? 0.0 : 0.9 * gain(f, 1));
+    }
+    plot->addPlotObjects({ first, second, measured });
+    return plot;
+}
+
 // A day of a sensor sampled a million times: the series hands the widget only the first,
 // last, lowest and highest sample of each pixel column, which draw the same line.
 VelPlotWidget *millionPointsPlot(double left, double right)
@@ -481,6 +516,7 @@ std::unique_ptr<QWidget> createGallery()
         { "Antialiasing on", [] { return lissajousPlot(true); } },
         { "Custom colours with grid", customColoursPlot },
         { "Legend, and only the labels that fit", legendPlot },
+        { "Logarithmic axes; dropouts at 0 break the line", logarithmicPlot },
     };
 
     constexpr int Columns = 3;
