@@ -255,7 +255,7 @@ void Session::editAxis()
 
 void Session::editAxis(VelPlotAxis *a)
 {
-    switch (in.byte() % 6) {
+    switch (in.choice(8)) {
     case 0: {
         const bool on = in.flag();
         a->setVisible(on);
@@ -283,8 +283,32 @@ void Session::editAxis(VelPlotAxis *a)
         break;
     }
     case 4: editTickMarks(a); break;
-    default: editTickLabel(a); break;
+    case 5: editTickLabel(a); break;
+    case 6: {
+        const auto style = VelPlotAxis::LogLabelStyle(in.byte() % 2);
+        a->setLogLabelStyle(style);
+        FUZZ_CHECK(a->logLabelStyle() == style);
+        editTickLabel(a);
+        break;
     }
+    default: editLogTickMarks(a); break;
+    }
+}
+
+// Logarithmic ticks of any range over any length: few, finite, ascending and in range.
+void Session::editLogTickMarks(VelPlotAxis *a)
+{
+    const double low = in.real(), high = in.real(), pixels = in.real();
+    a->setLogTickMarks(low, high, pixels);
+    FUZZ_CHECK(a->hasLogTickMarks());
+    for (const QList<double> &ticks : { a->majorTickMarks(), a->minorTickMarks() }) {
+        FUZZ_CHECK(ticks.size() <= 10000);
+        FUZZ_CHECK(std::is_sorted(ticks.cbegin(), ticks.cend()));
+        for (double t : ticks)
+            FUZZ_CHECK(std::isfinite(t) && t > 0.0);
+    }
+    for (double t : a->majorTickMarks())
+        a->tickLabel(t);
 }
 
 void Session::editTickMarks(VelPlotAxis *a)

@@ -76,13 +76,26 @@ bool keepsToBounds(double low, double span, double minimum, double maximum, doub
     return !(std::isfinite(minimum) && minimum > 0.0 && span < std::min(minimum, widest) - slack);
 }
 
+// A logarithmic direction keeps its bounds in decades, which this does not follow: its
+// limits need only be positive and finite, as every zoom and pan there leaves them.
+bool keepsToLogBounds(double low, double span)
+{
+    return std::isfinite(low) && low > 0.0 && std::isfinite(span) && span > 0.0 && std::isfinite(low + span);
+}
+
 bool keepsToBounds(const QRectF &limits, const VelPlotNavigator &n, const QSize &pixels)
 {
     const QRectF bounds = n.limitBounds().isNull() ? QRectF() : n.limitBounds().normalized();
-    return keepsToBounds(limits.x(), limits.width(), n.minimumSpan().width(),
-                         n.maximumSpan().width(), bounds.x(), bounds.width(), pixels.width())
-            && keepsToBounds(limits.y(), limits.height(), n.minimumSpan().height(),
-                             n.maximumSpan().height(), bounds.y(), bounds.height(), pixels.height());
+    const VelPlotWidget *plot = n.widget();
+    const bool logX = plot && plot->isLogarithmic(Qt::Horizontal) && limits.x() > 0.0;
+    const bool logY = plot && plot->isLogarithmic(Qt::Vertical) && limits.y() > 0.0;
+    return (logX ? keepsToLogBounds(limits.x(), limits.width())
+                 : keepsToBounds(limits.x(), limits.width(), n.minimumSpan().width(),
+                                 n.maximumSpan().width(), bounds.x(), bounds.width(), pixels.width()))
+            && (logY ? keepsToLogBounds(limits.y(), limits.height())
+                     : keepsToBounds(limits.y(), limits.height(), n.minimumSpan().height(),
+                                     n.maximumSpan().height(), bounds.y(), bounds.height(),
+                                     pixels.height()));
 }
 
 } // namespace

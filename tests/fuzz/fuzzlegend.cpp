@@ -1,6 +1,6 @@
 // Legends, made, attached, detached and deleted in any order with their plot and with each
-// other, placed anywhere; the names and legend switches of data sets; and the share of
-// what is drawn above which labels are left out.
+// other, placed anywhere; the names and legend switches of data sets; the share of what is
+// drawn above which labels are left out; and logarithmic directions.
 #include "fuzzoperations.h"
 
 #include "fuzzcheck.h"
@@ -78,6 +78,18 @@ void Session::labelCoverage()
         FUZZ_CHECK(same(kept, share));
     else
         FUZZ_CHECK(kept == std::numeric_limits<double>::infinity());
+}
+
+// A direction switched to or from logarithmic, or a value that names none.
+void Session::logarithmic()
+{
+    const uint8_t o = in.byte();
+    const bool on = in.flag();
+    const auto orientation = Qt::Orientation(o < 224 ? 1 + o % 2 : o % 4);
+    const bool before[] = { plot->isLogarithmic(Qt::Horizontal), plot->isLogarithmic(Qt::Vertical) };
+    plot->setLogarithmic(orientation, on);
+    FUZZ_CHECK(plot->isLogarithmic(Qt::Horizontal) == (orientation == Qt::Horizontal ? on : before[0]));
+    FUZZ_CHECK(plot->isLogarithmic(Qt::Vertical) == (orientation == Qt::Vertical ? on : before[1]));
 }
 
 void Session::editName(VelPlotObject *object)

@@ -122,6 +122,7 @@ const Session::Operation &Session::operation(Op op)
         FUZZ_OPERATION(Touch, touch),
         FUZZ_OPERATION(Legend, legend),
         FUZZ_OPERATION(LabelCoverage, labelCoverage),
+        FUZZ_OPERATION(Logarithmic, logarithmic),
     };
     static_assert(std::size(operations) == size_t(Op::Count));
     static_assert(inOrder(operations, &Operation::op));

@@ -75,6 +75,7 @@ enum class Op : uint8_t {
     Touch,
     Legend,
     LabelCoverage,
+    Logarithmic,
     Count
 };
 
@@ -196,6 +197,7 @@ private:
     void touch();
     void legend();
     void labelCoverage();
+    void logarithmic();
 
     // The edits of one data set, one per ObjectEdit and in its order (fuzzedits.cpp).
     void editShowPoints(VelPlotObject *object);
@@ -224,6 +226,7 @@ private:
     void editPoint(VelPlotPoint *point);
     void editAxis(VelPlotAxis *a);
     void editTickMarks(VelPlotAxis *a);
+    void editLogTickMarks(VelPlotAxis *a);
     void editTickLabel(VelPlotAxis *a);
     void attachSeries();
     void checkSeries();

@@ -416,6 +416,30 @@ void legend(W &w)
     render(w);
 }
 
+// Both directions logarithmic over data that reaches zero and below, with labels in both
+// styles, a navigator zooming and panning on them, and the directions switched back.
+void logarithmic(W &w)
+{
+    resize(w, 320, 240);
+    limits(w, 1, 1e5, 1e-3, 10);
+    newObject(w, 0xff00ffff, VelPlotObject::Lines | VelPlotObject::Points | VelPlotObject::Bars, 4.0,
+              VelPlotObject::Square);
+    wave(w, 0, 41, -2.0, 0.5, "l");
+    addOwn(w);
+    w.op(Op::Logarithmic).byte(0).byte(1);
+    w.op(Op::Logarithmic).byte(1).byte(1);
+    render(w);
+    w.op(Op::EditAxis).byte(1).byte(0).op(6).byte(1).real(100);
+    w.op(Op::EditAxis).byte(0).byte(0).op(7).real(1e-300).real(1e300).real(500);
+    w.op(Op::Navigator).byte(0).byte(1).byte(1);
+    w.op(Op::NavigatorSlot).byte(0).byte(0).real(2.0).real(100).real(100).byte(3);
+    w.op(Op::NavigatorSlot).byte(0).byte(1).real(30).real(-20);
+    w.op(Op::NavigatorSlot).byte(0).byte(3);
+    render(w);
+    w.op(Op::Logarithmic).byte(0).byte(0);
+    render(w);
+}
+
 } // namespace
 
 void writeSeeds(const QString &folder)
@@ -442,6 +466,7 @@ void writeSeeds(const QString &folder)
         { "navigation", navigation },
         { "picking", picking },
         { "legend", legend },
+        { "logarithmic", logarithmic },
     };
 
     QDir().mkpath(folder);
