@@ -2,6 +2,7 @@
 // the image; then zooms and pans a plot with the wheel and the mouse and reads the data
 // under the cursor: proof that the installed headers, library and its Qt dependency work
 // together.
+#include <VelPlotAxis.h>
 #include <VelPlotLegend.h>
 #include <VelPlotNavigator.h>
 #include <VelPlotObject.h>
@@ -108,6 +109,23 @@ bool showsLegend()
     return true;
 }
 
+// On a logarithmic x each decade takes the same width, and the axis ticks at decades.
+bool mapsLogarithmically()
+{
+    VelPlotWidget plot;
+    plot.resize(340, 200);
+    plot.setLimits(1, 1000, 0, 1);
+    plot.setLogarithmic(Qt::Horizontal, true);
+    plot.setPixRect();
+    const double w = plot.pixRect().width();
+    const QList<double> ticks = plot.axis(VelPlotWidget::BottomAxis)->majorTickMarks();
+    if (std::abs(plot.mapToWidget(QPointF(10, 0)).x() - w / 3) > 1e-3 || !ticks.contains(100.0)) {
+        std::fprintf(stderr, "consumer: the x direction is not logarithmic\n");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -145,8 +163,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "consumer: the series was not drawn reduced\n");
         return 1;
     }
-    if (!navigates() || !showsLegend())
+    if (!navigates() || !showsLegend() || !mapsLogarithmically())
         return 1;
-    std::printf("consumer: plotted, zoomed, panned, picked and listed in a legend\n");
+    std::printf("consumer: plotted, zoomed, panned, picked, listed in a legend and mapped logarithmically\n");
     return 0;
 }
