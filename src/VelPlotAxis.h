@@ -4,13 +4,21 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTimeZone>
 
+#include <functional>
 #include <memory>
 
 /// One axis of a VelPlotWidget: its visibility, title, tick-label format and tick marks.
 class VELPLOT_EXPORT VelPlotAxis
 {
 public:
+    /// Writes the tick label of \a value, where major ticks lie \a step apart in data units
+    /// (seconds on a date and time axis, months and years at their average length), so
+    /// that the precision can follow the spacing. A label may hold several lines.
+    using TickLabelFormatter = std::function<QString(double value, double step)>;
+
     /// Constructs a visible axis with the title \a label, without tick labels or tick marks.
     explicit VelPlotAxis(const QString &label = QString());
     ~VelPlotAxis();
@@ -41,13 +49,42 @@ public:
     int tickLabelWidth() const;
     /// Returns the precision of the tick labels as it was set.
     int tickLabelPrecision() const;
+    /// Sets a function that writes the tick labels in place of the format, on number and
+    /// date and time axes alike; an empty function selects the format again. It is called
+    /// whenever the ticks are laid, with fitted ticks several times for each, and must not
+    /// change the axis.
+    void setTickLabelFormatter(const TickLabelFormatter &formatter);
+    /// Returns the tick-label formatter; empty by default.
+    TickLabelFormatter tickLabelFormatter() const;
+
+    /// Makes the axis a date and time axis: values are seconds since 1970-01-01T00:00:00 UTC,
+    /// major ticks fall on whole milliseconds, seconds, minutes, hours, days, weeks (Mondays),
+    /// months or years of the calendar in \a spec (Qt::LocalTime: the system's time zone;
+    /// any other: UTC), and labels show what changes from tick to tick.
+    void setDateTimeAxis(Qt::TimeSpec spec = Qt::UTC);
+    /// Makes the axis a date and time axis on the calendar of \a zone; an invalid zone
+    /// means UTC.
+    void setDateTimeAxis(const QTimeZone &zone);
+    /// Makes the axis a number axis again, as it is by default.
+    void setNumberAxis();
+    /// Returns whether the axis is a date and time axis; false by default.
+    bool isDateTimeAxis() const;
+    /// Returns the time zone of a date and time axis' calendar; UTC by default.
+    QTimeZone timeZone() const;
 
     /// Replaces the tick marks with those of the closed range from \a x0 to \a x0 + \a length.
     /// A length that is not positive, or a range that is not finite, leaves no tick marks.
+    /// A date and time axis lays them on its calendar over the years 1 to 9999 and like a
+    /// number axis beyond.
     void setTickMarks(double x0, double length);
-    /// Returns the tick-label text of \a value. In the time format, a value that is not
-    /// finite gives "--:--".
+    /// Returns the tick-label text of \a value: the formatter's when one is set. In the time
+    /// format, a value that is not finite gives "--:--". A date and time axis writes the
+    /// unit of its major spacing, without the larger unit that majorTickLabels() adds where
+    /// it changes.
     QString tickLabel(double value) const;
+    /// Returns the label texts of the major tick marks, one per tick in their order, as
+    /// they are drawn; lines are separated by "\n".
+    QStringList majorTickLabels() const;
 
     /// Returns the positions of the major tick marks in data units, ascending.
     QList<double> majorTickMarks() const;

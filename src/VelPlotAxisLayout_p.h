@@ -126,29 +126,39 @@ inline TitlePlace titlePlace(Axis type, int w, int h)
     return { QRect(0, 0, h, 20), true, QPoint(w + 40, h) };
 }
 
+// Calls major(position, index, value) for every major tick of axis strictly inside the
+// axis, in list order, with its position along the axis in plot-area pixels and its index
+// in the list: a tick on an edge of the plot area gets no mark and no label, and NaN
+// positions fail the test too.
+template<typename Major>
+void forEachMajorTick(Axis type, const VelPlotAxis &axis, const QRectF &range, int w, int h,
+                      Major &&major)
+{
+    const bool horizontal = type == VelPlotWidget::BottomAxis || type == VelPlotWidget::TopAxis;
+    const QList<double> ticks = axis.majorTickMarks();
+    for (qsizetype i = 0; i < ticks.size(); ++i) {
+        const double value = ticks.at(i);
+        const double at = horizontal ? tickX(value, range, w) : tickY(value, range, h);
+        if (at > 0.0 && at < (horizontal ? w : h))
+            major(at, i, value);
+    }
+}
+
 // Calls major(tick line, label rectangle or null, value) for every major tick of axis in
-// range, then minor(tick line) for every minor one: only those strictly inside the axis,
-// since a tick on an edge of the plot area gets no mark and no label; NaN positions fail
-// the test too.
+// range, then minor(tick line) for every minor one, both as forEachMajorTick() selects.
 template<typename Major, typename Minor>
 void forEachTick(Axis type, const VelPlotAxis &axis, const QRectF &range, int w, int h,
                  Major &&major, Minor &&minor)
 {
-    const bool horizontal = type == VelPlotWidget::BottomAxis || type == VelPlotWidget::TopAxis;
-    const auto position = [&](double value, double &at) {
-        at = horizontal ? tickX(value, range, w) : tickY(value, range, h);
-        return at > 0.0 && at < (horizontal ? w : h);
-    };
     const bool labelled = axis.areTickLabelsShown();
-    double at;
-    for (double value : axis.majorTickMarks()) {
-        if (!position(value, at))
-            continue;
+    forEachMajorTick(type, axis, range, w, h, [&](double at, qsizetype, double value) {
         const QRect label = labelled ? tickLabelRect(type, at, w, h) : QRect();
         major(tickLine(type, at, MajorTickLength, w, h), labelled ? &label : nullptr, value);
-    }
+    });
+    const bool horizontal = type == VelPlotWidget::BottomAxis || type == VelPlotWidget::TopAxis;
     for (double value : axis.minorTickMarks()) {
-        if (position(value, at))
+        const double at = horizontal ? tickX(value, range, w) : tickY(value, range, h);
+        if (at > 0.0 && at < (horizontal ? w : h))
             minor(tickLine(type, at, MinorTickLength, w, h));
     }
 }
