@@ -91,8 +91,10 @@ public:
     /// Returns the positions of the minor tick marks in data units, ascending.
     QList<double> minorTickMarks() const;
 
+public:
+    class Private; // the library's own record, defined only inside it
+
 private:
     Q_DISABLE_COPY(VelPlotAxis)
-    class Private;
     const std::unique_ptr<Private> d;
 };

@@ -15,7 +15,7 @@ namespace {
 constexpr double HorizontalLabelGap = 0.75;
 constexpr double HorizontalTickPitch = 3.0;
 constexpr double VerticalLabelGap = 0.5;
-constexpr double VerticalTickPitch = 2.0;
+constexpr double VerticalTickPitch = 1.6;
 
 // Labels sit this far from a horizontal axis' line at least, and this far from a vertical
 // one, in pixels; the first line of a label beside a horizontal axis is centred where the
@@ -190,8 +190,9 @@ AxisTicks fitTicks(const TickScale &scale, const TickFit &fit, double start, dou
     const QFontMetricsF metrics(fit.font);
     const Spacing spacing = spacingOf(metrics, fit.horizontal);
     // No level denser than the least tick pitch allows can fit, nor one that lays more
-    // ticks than any scale makes.
-    const double intervals = std::clamp(fit.pixels / spacing.pitch, 1.0, MaxMajorTicks / 2.0);
+    // ticks than any scale makes; but on a short axis a spacing of a third of the range,
+    // which may leave a single tick inside it and so nothing to meet, can.
+    const double intervals = std::clamp(fit.pixels / spacing.pitch, 3.0, MaxMajorTicks / 2.0);
     const int sparsest = scale.sparsestLevel();
     for (int level = std::min(scale.levelFor(intervals), sparsest); level < sparsest; ++level) {
         AxisTicks ticks = scale.ticks(level);

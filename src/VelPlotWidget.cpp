@@ -4,13 +4,16 @@
 
 #include "VelPlotAxis.h"
 #include "VelPlotAxisLayout_p.h"
+#include "VelPlotAxis_p.h"
 #include "VelPlotDataSetPainter_p.h"
 #include "VelPlotFit_p.h"
 #include "VelPlotInteraction_p.h"
 #include "VelPlotObject.h"
 #include "VelPlotObject_p.h"
 #include "VelPlotPoint.h"
+#include "VelPlotTickFit_p.h"
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QImage>
@@ -26,6 +29,24 @@
 using namespace VelPlotInternal;
 
 namespace {
+
+// Fitted paddings keep this much room beyond the farthest text, in pixels.
+constexpr int FittedMargin = 4;
+// The plot title keeps this much room above and below it, in pixels.
+constexpr int PlotTitleMargin = 4;
+// Rounds of the fitted layout: the first ones settle it, the later ones only let the
+// paddings grow, so that labels that change with the plot area's size cannot make it
+// swing back and forth.
+constexpr int LayoutRounds = 2;
+constexpr int GrowingLayoutRounds = 3;
+
+constexpr Axis Axes[] = { VelPlotWidget::LeftAxis, VelPlotWidget::BottomAxis,
+                          VelPlotWidget::RightAxis, VelPlotWidget::TopAxis };
+
+bool isHorizontal(Axis type)
+{
+    return type == VelPlotWidget::BottomAxis || type == VelPlotWidget::TopAxis;
+}
 
 // Orders a pair of limits and widens equal ones to a span of 1, so that no span is zero.
 void normaliseLimits(double a, double b, double &low, double &high)
@@ -97,7 +118,84 @@ void VelPlotWidget::Private::takePlotObject(const VelPlotObject *object)
 
 int VelPlotWidget::Private::effectivePadding(int padding, Axis side) const
 {
-    return padding >= 0 ? padding : automaticPadding(q->axis(side));
+    if (padding >= 0)
+        return padding;
+    if (paddingsFitted)
+        return fittedPaddings[side];
+    return automaticPadding(q->axis(side)) + (side == TopAxis ? plotTitleSpace() : 0);
+}
+
+QRectF VelPlotWidget::Private::axisRange(Axis type) const
+{
+    return type == LeftAxis || type == BottomAxis ? dataRect
+                                                  : secondaryRange(dataRect, secondaryDataRect);
+}
+
+void VelPlotWidget::Private::fitAxisTicks()
+{
+    const QFont font = axisFont(q->font());
+    for (Axis type : Axes) {
+        const int pixels = isHorizontal(type) ? pixRect.width() : pixRect.height();
+        std::optional<TickFit> fit;
+        if (ticksFitted && pixels > 0)
+            fit = TickFit { font, pixels, isHorizontal(type) };
+        VelPlotAxis::Private::get(q->axis(type))->setFit(fit);
+    }
+}
+
+std::array<int, 4> VelPlotWidget::Private::measuredPaddings() const
+{
+    const QFontMetricsF metrics(axisFont(q->font()));
+    TextReach reach;
+    for (Axis type : Axes)
+        addTextReach(reach, type, *q->axis(type), axisRange(type), metrics, pixRect.width(),
+                     pixRect.height());
+    // Whole pixels that hold the texts: up, as a partly covered pixel is drawn on.
+    const auto padding = [](double extent) {
+        return int(std::ceil(std::clamp(extent, 0.0, 1e6))) + FittedMargin;
+    };
+    std::array<int, 4> paddings;
+    paddings[LeftAxis] = padding(reach.left);
+    paddings[BottomAxis] = padding(reach.bottom);
+    paddings[RightAxis] = padding(reach.right);
+    paddings[TopAxis] = padding(reach.top) + plotTitleSpace();
+    return paddings;
+}
+
+void VelPlotWidget::Private::layOut()
+{
+    const QRect contents = q->contentsRect();
+    const auto place = [&] {
+        pixRect = plotArea(contents, q->leftPadding(), q->rightPadding(), q->topPadding(),
+                           q->bottomPadding());
+        fitAxisTicks();
+    };
+    if (paddingsFitted) {
+        for (int round = 0; round < LayoutRounds + GrowingLayoutRounds; ++round) {
+            place();
+            const std::array<int, 4> needed = measuredPaddings();
+            if (needed == fittedPaddings)
+                return;
+            for (int side = 0; side < 4; ++side)
+                fittedPaddings[side] = round < LayoutRounds ? needed[side]
+                                                            : std::max(needed[side], fittedPaddings[side]);
+        }
+    }
+    place();
+}
+
+int VelPlotWidget::Private::plotTitleSpace() const
+{
+    if (plotTitle.isEmpty())
+        return 0;
+    return int(std::ceil(QFontMetricsF(plotTitleFont()).height())) + 2 * PlotTitleMargin;
+}
+
+QFont VelPlotWidget::Private::plotTitleFont() const
+{
+    QFont font = q->font();
+    font.setBold(true);
+    return font;
 }
 
 PaintContext VelPlotWidget::Private::paintContext(QPainter *painter)
@@ -114,19 +212,50 @@ void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF
     const int w = pixRect.width();
     const int h = pixRect.height();
     painter->drawLine(axisLine(type, w, h));
+    // Date labels can hold two lines: they get rectangles of their own size, as fitted
+    // ones do.
+    const bool fittedLabels = isFitted() || a->isDateTimeAxis();
+    const QFontMetricsF metrics(painter->font());
+    const QStringList labels = a->majorTickLabels();
+    const bool labelled = a->areTickLabelsShown();
     const int flags = tickLabelFlags(type);
-    forEachTick(
-            type, *a, range, w, h,
-            [&](const QLineF &tick, const QRect *label, double value) {
-                painter->drawLine(tick);
-                if (label)
-                    painter->drawText(*label, flags, a->tickLabel(value));
-            },
-            [&](const QLineF &tick) { painter->drawLine(tick); });
+    forEachMajorTick(type, *a, range, w, h, [&](double at, qsizetype i, double) {
+        painter->drawLine(tickLine(type, at, MajorTickLength, w, h));
+        if (!labelled)
+            return;
+        const QString text = labels.value(i);
+        if (fittedLabels)
+            painter->drawText(fittedLabelRect(type, at, labelSize(metrics, text), metrics, w, h),
+                              fittedLabelFlags(type), text);
+        else
+            painter->drawText(tickLabelRect(type, at, w, h), flags, text);
+    });
+    const bool horizontal = isHorizontal(type);
+    for (double value : a->minorTickMarks()) {
+        const double at = horizontal ? tickX(value, range, w) : tickY(value, range, h);
+        if (at > 0.0 && at < (horizontal ? w : h))
+            painter->drawLine(tickLine(type, at, MinorTickLength, w, h));
+    }
 
     const QString title = a->label();
     if (title.isEmpty())
         return;
+    if (paddingsFitted) {
+        // Beyond the labels, along the whole widget if need be, never cut.
+        const QRectF contents(-q->leftPadding(), -q->topPadding(),
+                              double(q->leftPadding()) + w + q->rightPadding(),
+                              double(q->topPadding()) + h + q->bottomPadding());
+        const double depth = labelDepth(type, labelBounds(type, *a, range, metrics, w, h), w, h);
+        const FittedTitle place = fittedTitle(type, title, depth, metrics, contents, w, h);
+        painter->save();
+        if (place.turned) {
+            painter->translate(place.turnOrigin);
+            painter->rotate(-90.0);
+        }
+        painter->drawText(place.rect, Qt::AlignCenter, place.text);
+        painter->restore();
+        return;
+    }
     // Titles are clipped to their bands.
     const TitlePlace place = titlePlace(type, w, h);
     if (!place.turned) {
@@ -138,6 +267,20 @@ void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF
     painter->rotate(-90.0);
     painter->drawText(place.rect, Qt::AlignCenter, title);
     painter->restore();
+}
+
+void VelPlotWidget::Private::drawPlotTitle(QPainter *painter) const
+{
+    const int w = pixRect.width();
+    const QRectF contents(-q->leftPadding(), -q->topPadding(),
+                          double(q->leftPadding()) + w + q->rightPadding(),
+                          double(q->topPadding()) + pixRect.height() + q->bottomPadding());
+    const QFont font = plotTitleFont();
+    const FittedTitle place = VelPlotInternal::plotTitle(plotTitle, contents.top() + PlotTitleMargin,
+                                                         QFontMetricsF(font), contents, w);
+    painter->setFont(font);
+    painter->setPen(foregroundColor);
+    painter->drawText(place.rect, Qt::AlignCenter, place.text);
 }
 
 VelPlotWidget::VelPlotWidget(QWidget *parent)
@@ -397,8 +540,49 @@ void VelPlotWidget::setDefaultPaddings()
     d->bottomPadding = -1;
 }
 
+void VelPlotWidget::setPaddingsFitted(bool fitted)
+{
+    d->paddingsFitted = fitted;
+    setPixRect();
+    update();
+}
+
+bool VelPlotWidget::arePaddingsFitted() const
+{
+    return d->paddingsFitted;
+}
+
+void VelPlotWidget::setTicksFitted(bool fitted)
+{
+    d->ticksFitted = fitted;
+    setPixRect();
+    update();
+}
+
+bool VelPlotWidget::areTicksFitted() const
+{
+    return d->ticksFitted;
+}
+
+void VelPlotWidget::setPlotTitle(const QString &title)
+{
+    d->plotTitle = title;
+    if (d->isFitted())
+        setPixRect();
+    update();
+}
+
+QString VelPlotWidget::plotTitle() const
+{
+    return d->plotTitle;
+}
+
 void VelPlotWidget::setPixRect()
 {
+    if (d->isFitted()) {
+        d->layOut();
+        return;
+    }
     d->pixRect = plotArea(contentsRect(), leftPadding(), rightPadding(), topPadding(), bottomPadding());
 }
 
@@ -489,6 +673,9 @@ void VelPlotWidget::paintEvent(QPaintEvent *e)
         return;
     painter.setRenderHint(QPainter::Antialiasing, d->antialiasing);
     painter.fillRect(rect(), d->backgroundColor);
+    // Fitted paddings follow the texts as they are now, before the painter is moved by them.
+    if (d->isFitted())
+        setPixRect();
     // Pixel centres: a 1-pixel line at a whole coordinate covers exactly one pixel row.
     const QRect contents = contentsRect();
     // In double: a padding near INT_MAX plus a frame overflows int.
@@ -520,6 +707,8 @@ void VelPlotWidget::paintEvent(QPaintEvent *e)
     d->labels.keepRoomFor(mostLabels);
     painter.setClipping(false);
     drawAxes(&painter);
+    if (!d->plotTitle.isEmpty())
+        d->drawPlotTitle(&painter);
     painter.end();
 }
 
@@ -560,11 +749,8 @@ void VelPlotWidget::drawAxes(QPainter *painter)
     painter->setPen(d->foregroundColor);
     painter->setBrush(Qt::NoBrush);
     painter->setFont(axisFont(painter->font()));
-    const QRectF secondary = secondaryRange(d->dataRect, d->secondaryDataRect);
-    d->drawAxis(painter, BottomAxis, d->dataRect);
-    d->drawAxis(painter, LeftAxis, d->dataRect);
-    d->drawAxis(painter, TopAxis, secondary);
-    d->drawAxis(painter, RightAxis, secondary);
+    for (Axis type : { BottomAxis, LeftAxis, TopAxis, RightAxis })
+        d->drawAxis(painter, type, d->axisRange(type));
 }
 
 QImage VelPlotWidget::plotMask() const
