@@ -84,7 +84,6 @@ constexpr double DefaultIntervals = 6.0;
 constexpr qint64 MsPerSecond = 1000;
 constexpr qint64 MsPerMinute = 60 * MsPerSecond;
 constexpr qint64 MsPerHour = 60 * MsPerMinute;
-constexpr qint64 MsPerDay = 24 * MsPerHour;
 
 // The spacing of a step in seconds; months and years at their average Gregorian length.
 double nominalSeconds(const Step &step)

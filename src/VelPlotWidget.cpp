@@ -32,6 +32,8 @@ namespace {
 
 // Fitted paddings keep this much room beyond the farthest text, in pixels.
 constexpr int FittedMargin = 4;
+// Titles keep this far from the edges of the contents, in pixels.
+constexpr double TextEdgeMargin = 2.0;
 // The plot title keeps this much room above and below it, in pixels.
 constexpr int PlotTitleMargin = 4;
 // Rounds of the fitted layout: the first ones settle it, the later ones only let the
@@ -242,9 +244,7 @@ void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF
         return;
     if (paddingsFitted) {
         // Beyond the labels, along the whole widget if need be, never cut.
-        const QRectF contents(-q->leftPadding(), -q->topPadding(),
-                              double(q->leftPadding()) + w + q->rightPadding(),
-                              double(q->topPadding()) + h + q->bottomPadding());
+        const QRectF contents = contentsInPlotArea();
         const double depth = labelDepth(type, labelBounds(type, *a, range, metrics, w, h), w, h);
         const FittedTitle place = fittedTitle(type, title, depth, metrics, contents, w, h);
         painter->save();
@@ -269,12 +269,19 @@ void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF
     painter->restore();
 }
 
+QRectF VelPlotWidget::Private::contentsInPlotArea() const
+{
+    const double left = q->leftPadding();
+    const double top = q->topPadding();
+    return QRectF(-left, -top, left + pixRect.width() + q->rightPadding(),
+                  top + pixRect.height() + q->bottomPadding())
+            .adjusted(TextEdgeMargin, TextEdgeMargin, -TextEdgeMargin, -TextEdgeMargin);
+}
+
 void VelPlotWidget::Private::drawPlotTitle(QPainter *painter) const
 {
     const int w = pixRect.width();
-    const QRectF contents(-q->leftPadding(), -q->topPadding(),
-                          double(q->leftPadding()) + w + q->rightPadding(),
-                          double(q->topPadding()) + pixRect.height() + q->bottomPadding());
+    const QRectF contents = contentsInPlotArea();
     const QFont font = plotTitleFont();
     const FittedTitle place = VelPlotInternal::plotTitle(plotTitle, contents.top() + PlotTitleMargin,
                                                          QFontMetricsF(font), contents, w);

@@ -33,6 +33,8 @@ public:
     VelPlotInternal::PaintContext paintContext(QPainter *painter);
     void drawAxis(QPainter *painter, Axis type, const QRectF &range) const;
     void drawPlotTitle(QPainter *painter) const;
+    // The contents rectangle in plot-area coordinates, less a margin that texts keep.
+    QRectF contentsInPlotArea() const;
 
     // The data range axis type shows.
     QRectF axisRange(Axis type) const;
