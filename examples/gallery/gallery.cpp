@@ -427,9 +427,13 @@ QWidget *captioned(const QString &caption, VelPlotWidget *plot)
     return panel;
 }
 
-// A time of day as the axis writes it, else a few digits: enough to tell points apart.
+// A time of day as the axis writes it, a date and time to the minute, else a few digits:
+// enough to tell points apart.
 QString coordinate(const VelPlotAxis *axis, double v)
 {
+    if (axis->isDateTimeAxis())
+        return QDateTime::fromSecsSinceEpoch(qint64(v), axis->timeZone())
+                .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     if (axis->tickLabelFormat() == 't')
         return axis->tickLabel(v);
     return QString::number(v, 'g', 4).replace(QLatin1Char('-'), QChar(0x2212));
