@@ -23,7 +23,7 @@ struct AxisTicks
 {
     QList<double> majors;
     QList<double> minors;
-    QStringList labels; // empty when the labels are the axis's format of each value
+    QStringList labels; // empty until written, by the scale or by the axis's format
     double step = 0.0;  // the major spacing in data units, as a formatter is handed it
     int level = -1;     // which step of its scale the ticks were laid at, if any
 };

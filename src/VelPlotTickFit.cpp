@@ -230,11 +230,6 @@ QRectF fittedLabelRect(VelPlotWidget::Axis type, double at, const QSizeF &size,
     return QRectF(w + VerticalLabelOffset, at - size.height() / 2.0, size.width(), size.height());
 }
 
-int fittedLabelFlags(VelPlotWidget::Axis type)
-{
-    return tickLabelFlags(type);
-}
-
 QRectF labelBounds(VelPlotWidget::Axis type, const VelPlotAxis &axis, const QRectF &range,
                    const QFontMetricsF &metrics, int w, int h)
 {

@@ -43,8 +43,6 @@ QSizeF labelSize(const QFontMetricsF &metrics, const QString &text);
 // at position at on axis type of a plot area w by h.
 QRectF fittedLabelRect(VelPlotWidget::Axis type, double at, const QSizeF &size,
                        const QFontMetricsF &metrics, int w, int h);
-// The flags to draw a label in its fitted rectangle with.
-int fittedLabelFlags(VelPlotWidget::Axis type);
 // The union of the fitted rectangles of the tick labels of axis that are drawn, ticks
 // placed by the data rectangle range; null when none is.
 QRectF labelBounds(VelPlotWidget::Axis type, const VelPlotAxis &axis, const QRectF &range,

@@ -228,7 +228,7 @@ void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF
         const QString text = labels.value(i);
         if (fittedLabels)
             painter->drawText(fittedLabelRect(type, at, labelSize(metrics, text), metrics, w, h),
-                              fittedLabelFlags(type), text);
+                              flags, text);
         else
             painter->drawText(tickLabelRect(type, at, w, h), flags, text);
     });
@@ -563,6 +563,7 @@ void VelPlotWidget::setTicksFitted(bool fitted)
 {
     d->ticksFitted = fitted;
     setPixRect();
+    d->fitAxisTicks(); // also when nothing is fitted any more, which leaves them by the rule
     update();
 }
 

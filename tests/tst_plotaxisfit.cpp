@@ -151,6 +151,13 @@ void tst_PlotAxisFit::offByDefault()
     QCOMPARE(w.topPadding(), 20);
     QCOMPARE(w.axis(VelPlotWidget::BottomAxis)->majorTickMarks(), QList<double>({ 0.0, 0.4, 0.8 }));
     QCOMPARE(w.pixRect().size(), QSize(340, 240));
+
+    // Ticks fitted alone, and no longer.
+    w.setLimits(0.0, 10.0, 0.0, 10.0);
+    w.setTicksFitted(true);
+    QVERIFY(w.axis(VelPlotWidget::BottomAxis)->majorTickMarks().size() > 3);
+    w.setTicksFitted(false);
+    QCOMPARE(w.axis(VelPlotWidget::BottomAxis)->majorTickMarks(), QList<double>({ 0.0, 4.0, 8.0 }));
 }
 
 void tst_PlotAxisFit::horizontalLabelsKeepApart_data()
