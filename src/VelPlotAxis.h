@@ -51,8 +51,8 @@ public:
     int tickLabelPrecision() const;
     /// Sets a function that writes the tick labels in place of the format, on number and
     /// date and time axes alike; an empty function selects the format again. It is called
-    /// whenever the ticks are laid, with fitted ticks several times for each, and must not
-    /// change the axis.
+    /// whenever the ticks are laid, with fitted ticks several times for each, and should
+    /// leave the axis as it is.
     void setTickLabelFormatter(const TickLabelFormatter &formatter);
     /// Returns the tick-label formatter; empty by default.
     TickLabelFormatter tickLabelFormatter() const;
@@ -60,7 +60,9 @@ public:
     /// Makes the axis a date and time axis: values are seconds since 1970-01-01T00:00:00 UTC,
     /// major ticks fall on whole milliseconds, seconds, minutes, hours, days, weeks (Mondays),
     /// months or years of the calendar in \a spec (Qt::LocalTime: the system's time zone;
-    /// any other: UTC), and labels show what changes from tick to tick.
+    /// any other: UTC). A label reads the unit of the spacing ("12:00", "Dec 21", "2026")
+    /// and, on a second line, the larger unit (the day beside times, the year beside days
+    /// and months) at the first tick drawn and wherever it changes; texts are English.
     void setDateTimeAxis(Qt::TimeSpec spec = Qt::UTC);
     /// Makes the axis a date and time axis on the calendar of \a zone; an invalid zone
     /// means UTC.
