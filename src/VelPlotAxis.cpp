@@ -125,7 +125,7 @@ void VelPlotAxis::Private::computeTicks()
         } else {
             if (calendar) {
                 const DateTickScale scale(timeZone, rangeStart, rangeLength);
-                laid = scale.ticks(scale.defaultLevel());
+                laid = scale.ticks(scale.defaultLevel(), true);
             } else {
                 laid = numberTicks(rangeStart, rangeLength);
             }

@@ -39,8 +39,9 @@ public:
     virtual int levelFor(double intervals) const = 0;
     // The level that puts at most two major ticks into the range.
     virtual int sparsestLevel() const = 0;
-    // The ticks at level; labels empty unless the scale writes its own.
-    virtual AxisTicks ticks(int level) const = 0;
+    // The ticks at level, the minor ones only when withMinors (a fit tries levels by their
+    // majors alone); labels empty unless the scale writes its own.
+    virtual AxisTicks ticks(int level, bool withMinors) const = 0;
 };
 
 // What an axis fits its ticks to: its length in pixels and the font of its tick labels.

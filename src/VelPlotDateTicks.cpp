@@ -333,7 +333,7 @@ int DateTickScale::sparsestLevel() const
     return levelFor(1.0);
 }
 
-AxisTicks DateTickScale::ticks(int level) const
+AxisTicks DateTickScale::ticks(int level, bool withMinors) const
 {
     AxisTicks result;
     if (!covers(m_start, m_length))
@@ -349,7 +349,8 @@ AxisTicks DateTickScale::ticks(int level) const
     const qint64 startMs = qint64(std::ceil(m_start * 1000.0));
     const qint64 endMs = qint64(std::floor(end * 1000.0));
     const QList<qint64> majors = stepTicks(startMs, endMs, l.major, m_zone, MaxMajorTicks);
-    const QList<qint64> minors = stepTicks(startMs, endMs, l.minor, m_zone, MaxMinorTicks);
+    const QList<qint64> minors
+            = withMinors ? stepTicks(startMs, endMs, l.minor, m_zone, MaxMinorTicks) : QList<qint64>();
 
     QString shownContext;
     bool contextShown = false;

@@ -26,7 +26,7 @@ public:
 
     int levelFor(double intervals) const override;
     int sparsestLevel() const override;
-    AxisTicks ticks(int level) const override;
+    AxisTicks ticks(int level, bool withMinors) const override;
 
 private:
     QTimeZone m_zone;

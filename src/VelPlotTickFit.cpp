@@ -162,7 +162,7 @@ int NumberTickScale::sparsestLevel() const
     return level;
 }
 
-AxisTicks NumberTickScale::ticks(int level) const
+AxisTicks NumberTickScale::ticks(int level, bool withMinors) const
 {
     AxisTicks result;
     int parts = 5;
@@ -175,6 +175,8 @@ AxisTicks NumberTickScale::ticks(int level) const
     result.step = step;
     result.level = level;
     result.majors = multiples(m_start, end, mantissa, exponent, step, 0, MaxMajorTicks);
+    if (!withMinors)
+        return result;
     // The minor spacing is a 1, 2 or 5 too: a fifth of 1 is 2 of the decade below, a
     // quarter of 2 is 5 of it, and a fifth of 5 is 1 of the same decade.
     const int minorMantissa = mantissa == 1 ? 2 : (mantissa == 2 ? 5 : 1);
@@ -194,13 +196,14 @@ AxisTicks fitTicks(const TickScale &scale, const TickFit &fit, double start, dou
     // which may leave a single tick inside it and so nothing to meet, can.
     const double intervals = std::clamp(fit.pixels / spacing.pitch, 3.0, MaxMajorTicks / 2.0);
     const int sparsest = scale.sparsestLevel();
-    for (int level = std::min(scale.levelFor(intervals), sparsest); level < sparsest; ++level) {
-        AxisTicks ticks = scale.ticks(level);
-        writeLabels(ticks);
-        if (labelsFit(ticks, fit, metrics, start, length))
-            return ticks;
+    int level = std::min(scale.levelFor(intervals), sparsest);
+    for (; level < sparsest; ++level) {
+        AxisTicks majors = scale.ticks(level, false);
+        writeLabels(majors);
+        if (labelsFit(majors, fit, metrics, start, length))
+            break;
     }
-    AxisTicks ticks = scale.ticks(sparsest);
+    AxisTicks ticks = scale.ticks(level, true);
     writeLabels(ticks);
     return ticks;
 }

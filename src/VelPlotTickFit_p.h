@@ -25,7 +25,7 @@ public:
 
     int levelFor(double intervals) const override;
     int sparsestLevel() const override;
-    AxisTicks ticks(int level) const override;
+    AxisTicks ticks(int level, bool withMinors) const override;
 
 private:
     double m_start;
