@@ -15,7 +15,7 @@ namespace {
 constexpr double HorizontalLabelGap = 0.75;
 constexpr double HorizontalTickPitch = 3.0;
 constexpr double VerticalLabelGap = 0.5;
-constexpr double VerticalTickPitch = 1.6;
+constexpr double VerticalTickPitch = 1.5;
 
 // Labels sit this far from a horizontal axis' line at least, and this far from a vertical
 // one, in pixels; the first line of a label beside a horizontal axis is centred where the
