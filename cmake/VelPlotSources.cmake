@@ -12,10 +12,13 @@ set(VELPLOT_PUBLIC_HEADERS
 set(VELPLOT_SOURCES
     VelPlotAxis.cpp
     VelPlotAxisLayout_p.h
+    VelPlotAxis_p.h
     VelPlotDataSetMarks.cpp
     VelPlotDataSetMarks_p.h
     VelPlotDataSetPainter.cpp
     VelPlotDataSetPainter_p.h
+    VelPlotDateTicks.cpp
+    VelPlotDateTicks_p.h
     VelPlotFit.cpp
     VelPlotFit_p.h
     VelPlotHitTester.cpp
@@ -53,5 +56,7 @@ set(VELPLOT_SOURCES
     VelPlotSymbols.cpp
     VelPlotSymbols_p.h
     VelPlotThreads_p.h
+    VelPlotTickFit.cpp
+    VelPlotTickFit_p.h
     VelPlotWidget.cpp
     VelPlotWidget_p.h)

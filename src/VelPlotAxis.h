@@ -4,13 +4,21 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTimeZone>
 
+#include <functional>
 #include <memory>
 
 /// One axis of a VelPlotWidget: its visibility, title, tick-label format and tick marks.
 class VELPLOT_EXPORT VelPlotAxis
 {
 public:
+    /// Writes the tick label of \a value, where major ticks lie \a step apart in data units
+    /// (seconds on a date and time axis, months and years at their average length), so
+    /// that the precision can follow the spacing. A label may hold several lines.
+    using TickLabelFormatter = std::function<QString(double value, double step)>;
+
     /// Constructs a visible axis with the title \a label, without tick labels or tick marks.
     explicit VelPlotAxis(const QString &label = QString());
     ~VelPlotAxis();
@@ -41,6 +49,30 @@ public:
     int tickLabelWidth() const;
     /// Returns the precision of the tick labels as it was set.
     int tickLabelPrecision() const;
+    /// Sets a function that writes the tick labels in place of the format, on number and
+    /// date and time axes alike; an empty function selects the format again. It is called
+    /// whenever the ticks are laid, with fitted ticks several times for each, and should
+    /// leave the axis as it is.
+    void setTickLabelFormatter(const TickLabelFormatter &formatter);
+    /// Returns the tick-label formatter; empty by default.
+    TickLabelFormatter tickLabelFormatter() const;
+
+    /// Makes the axis a date and time axis: values are seconds since 1970-01-01T00:00:00 UTC,
+    /// major ticks fall on whole milliseconds, seconds, minutes, hours, days, weeks (Mondays),
+    /// months or years of the calendar in \a spec (Qt::LocalTime: the system's time zone;
+    /// any other: UTC). A label reads the unit of the spacing ("12:00", "Dec 21", "2026")
+    /// and, on a second line, the larger unit (the day beside times, the year beside days
+    /// and months) at the first tick drawn and wherever it changes; texts are English.
+    void setDateTimeAxis(Qt::TimeSpec spec = Qt::UTC);
+    /// Makes the axis a date and time axis on the calendar of \a zone; an invalid zone
+    /// means UTC.
+    void setDateTimeAxis(const QTimeZone &zone);
+    /// Makes the axis a number axis again, as it is by default.
+    void setNumberAxis();
+    /// Returns whether the axis is a date and time axis; false by default.
+    bool isDateTimeAxis() const;
+    /// Returns the time zone of a date and time axis' calendar; UTC by default.
+    QTimeZone timeZone() const;
 
     /// How the major ticks of a logarithmic axis are labelled.
     enum LogLabelStyle {
@@ -50,14 +82,17 @@ public:
 
     /// Replaces the tick marks with those of the closed range from \a x0 to \a x0 + \a length.
     /// A length that is not positive, or a range that is not finite, leaves no tick marks.
-    /// The axis is linear afterwards.
+    /// A date and time axis lays them on its calendar over the years 1 to 9999 and like a
+    /// number axis beyond. The axis is linear afterwards.
     void setTickMarks(double x0, double length);
     /// Replaces the tick marks with logarithmic ones of the closed range from \a low to
-    /// \a high, drawn \a pixels long: majors at decades, or every few decades so that they
-    /// keep about 45 pixels apart, with minors at 2 to 9 times each decade where there is
-    /// room; a range under a decade or two gets majors at 1, 2 and 5 or at every multiple of
-    /// its decade. Unless 0 < \a low < \a high, both finite, it leaves no tick marks. The
-    /// widget calls this for its axes in a logarithmic direction.
+    /// \a high, drawn \a pixels long (or as long as the widget fits the axis to, with fitted
+    /// ticks): majors at decades, or every few decades so that they keep about 45 pixels
+    /// apart, with minors at 2 to 9 times each decade where there is room; a range under a
+    /// decade or two gets majors at 1, 2 and 5 or at every multiple of its decade. Unless
+    /// 0 < \a low < \a high, both finite, it leaves no tick marks. The widget calls this for
+    /// its axes in a logarithmic direction. A formatter is handed the spacing of the first
+    /// two majors as the step.
     void setLogTickMarks(double low, double high, double pixels);
     /// Returns whether the tick marks are logarithmic ones, from setLogTickMarks().
     bool hasLogTickMarks() const;
@@ -66,18 +101,25 @@ public:
     void setLogLabelStyle(LogLabelStyle style);
     /// Returns how the major ticks are labelled while they are logarithmic.
     LogLabelStyle logLabelStyle() const;
-    /// Returns the tick-label text of \a value. In the time format, a value that is not
-    /// finite gives "--:--". With logarithmic tick marks in the powers-of-ten style, the
-    /// text is that of a power of ten, whatever the format.
+    /// Returns the tick-label text of \a value: the formatter's when one is set. With
+    /// logarithmic tick marks in the powers-of-ten style, that of a power of ten, whatever
+    /// the format. In the time format, a value that is not finite gives "--:--". A date and time axis writes the
+    /// unit of its major spacing, without the larger unit that majorTickLabels() adds where
+    /// it changes.
     QString tickLabel(double value) const;
+    /// Returns the label texts of the major tick marks, one per tick in their order, as
+    /// they are drawn; lines are separated by "\n".
+    QStringList majorTickLabels() const;
 
     /// Returns the positions of the major tick marks in data units, ascending.
     QList<double> majorTickMarks() const;
     /// Returns the positions of the minor tick marks in data units, ascending.
     QList<double> minorTickMarks() const;
 
+public:
+    class Private; // the library's own record, defined only inside it
+
 private:
     Q_DISABLE_COPY(VelPlotAxis)
-    class Private;
     const std::unique_ptr<Private> d;
 };

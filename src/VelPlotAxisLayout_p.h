@@ -127,30 +127,53 @@ inline TitlePlace titlePlace(Axis type, int w, int h)
     return { QRect(0, 0, h, 20), true, QPoint(w + 40, h) };
 }
 
+// Where tick value falls along axis type, in plot-area pixels; on a logarithmic direction
+// range holds the logarithms of the limits.
+inline double tickPosition(Axis type, double value, const QRectF &range, int w, int h, bool logarithmic)
+{
+    const double v = logarithmic ? logOf(value) : value;
+    const bool horizontal = type == VelPlotWidget::BottomAxis || type == VelPlotWidget::TopAxis;
+    return horizontal ? tickX(v, range, w) : tickY(v, range, h);
+}
+
+// Whether a tick at position at lies strictly inside axis type: a tick on an edge of the
+// plot area gets no mark and no label, and NaN positions fail the test too.
+inline bool insideAxis(Axis type, double at, int w, int h)
+{
+    const bool horizontal = type == VelPlotWidget::BottomAxis || type == VelPlotWidget::TopAxis;
+    return at > 0.0 && at < (horizontal ? w : h);
+}
+
+// Calls major(position, index, value) for every major tick of axis strictly inside the
+// axis, in list order, with its position along the axis in plot-area pixels and its index
+// in the list.
+template<typename Major>
+void forEachMajorTick(Axis type, const VelPlotAxis &axis, const QRectF &range, int w, int h,
+                      Major &&major, bool logarithmic = false)
+{
+    const QList<double> ticks = axis.majorTickMarks();
+    for (qsizetype i = 0; i < ticks.size(); ++i) {
+        const double value = ticks.at(i);
+        const double at = tickPosition(type, value, range, w, h, logarithmic);
+        if (insideAxis(type, at, w, h))
+            major(at, i, value);
+    }
+}
+
 // Calls major(tick line, label rectangle or null, value) for every major tick of axis in
-// range, then minor(tick line) for every minor one: only those strictly inside the axis,
-// since a tick on an edge of the plot area gets no mark and no label; NaN positions fail
-// the test too. On a logarithmic direction range holds the logarithms of the limits.
+// range, then minor(tick line) for every minor one, both as forEachMajorTick() selects.
 template<typename Major, typename Minor>
 void forEachTick(Axis type, const VelPlotAxis &axis, const QRectF &range, int w, int h,
                  Major &&major, Minor &&minor, bool logarithmic = false)
 {
-    const bool horizontal = type == VelPlotWidget::BottomAxis || type == VelPlotWidget::TopAxis;
-    const auto position = [&](double value, double &at) {
-        const double v = logarithmic ? logOf(value) : value;
-        at = horizontal ? tickX(v, range, w) : tickY(v, range, h);
-        return at > 0.0 && at < (horizontal ? w : h);
-    };
     const bool labelled = axis.areTickLabelsShown();
-    double at;
-    for (double value : axis.majorTickMarks()) {
-        if (!position(value, at))
-            continue;
+    forEachMajorTick(type, axis, range, w, h, [&](double at, qsizetype, double value) {
         const QRect label = labelled ? tickLabelRect(type, at, w, h) : QRect();
         major(tickLine(type, at, MajorTickLength, w, h), labelled ? &label : nullptr, value);
-    }
+    }, logarithmic);
     for (double value : axis.minorTickMarks()) {
-        if (position(value, at))
+        const double at = tickPosition(type, value, range, w, h, logarithmic);
+        if (insideAxis(type, at, w, h))
             minor(tickLine(type, at, MinorTickLength, w, h));
     }
 }

@@ -8,6 +8,8 @@
 #include "VelPlotPoint_p.h"
 #include "VelPlotWidget.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
@@ -25,10 +27,33 @@ namespace {
 constexpr double ReadoutOffset = 10.0;
 constexpr double ReadoutMargin = 3.0;
 
+// Dates and times well inside the years 1 to 9999, which QDateTime writes in every zone.
+constexpr double FirstReadableDate = -6.2e10;
+constexpr double LastReadableDate = 2.5e11;
+
+// v, seconds since the epoch, as a date and time in zone to the unit that pixelStep
+// seconds resolve.
+QString dateReadout(double v, double pixelStep, const QTimeZone &zone)
+{
+    const char16_t *format = pixelStep >= 86400.0 ? u"yyyy-MM-dd"
+            : pixelStep >= 60.0                  ? u"yyyy-MM-dd HH:mm"
+            : pixelStep >= 1.0                   ? u"yyyy-MM-dd HH:mm:ss"
+                                                 : u"yyyy-MM-dd HH:mm:ss.zzz";
+    return QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(std::llround(v * 1000.0), zone), format);
+}
+
 // v written in the axis's tick-label format, to as many digits as tell apart values
-// pixelStep apart; a time of day, or a precision the caller chose, as the axis writes it.
+// pixelStep apart; a time of day, or a precision the caller chose, as the axis writes it;
+// on a date axis as a date and time to the pixel, by a formatter as it writes it.
 QString readoutOf(const VelPlotAxis *axis, double v, double pixelStep)
 {
+    if (axis->tickLabelFormatter())
+        return axis->tickLabel(v);
+    if (axis->isDateTimeAxis()) {
+        if (v > FirstReadableDate && v < LastReadableDate && pixelStep > 0.0 && std::isfinite(pixelStep))
+            return dateReadout(v, pixelStep, axis->timeZone());
+        return axis->tickLabel(v);
+    }
     const char format = axis->tickLabelFormat();
     if (format == 't' || axis->tickLabelPrecision() >= 0 || !(pixelStep > 0.0) || !std::isfinite(pixelStep))
         return axis->tickLabel(v);

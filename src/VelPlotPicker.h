@@ -38,8 +38,9 @@ public:
     /// Returns whether the crosshair is shown.
     bool isCrosshairShown() const;
     /// Sets whether the data coordinates under the cursor are written beside it, in the
-    /// bottom and left axes' tick-label formats, to as many digits as a pixel resolves;
-    /// true by default.
+    /// bottom and left axes' tick-label formats, to as many digits as a pixel resolves (on
+    /// a date and time axis as a date and time to the pixel, by a formatter as it writes
+    /// them); true by default.
     void setReadoutShown(bool shown);
     /// Returns whether the readout is shown.
     bool isReadoutShown() const;

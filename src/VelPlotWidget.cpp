@@ -4,6 +4,7 @@
 
 #include "VelPlotAxis.h"
 #include "VelPlotAxisLayout_p.h"
+#include "VelPlotAxis_p.h"
 #include "VelPlotDataSetPainter_p.h"
 #include "VelPlotFit_p.h"
 #include "VelPlotInteraction_p.h"
@@ -11,7 +12,9 @@
 #include "VelPlotObject.h"
 #include "VelPlotObject_p.h"
 #include "VelPlotPoint.h"
+#include "VelPlotTickFit_p.h"
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QImage>
@@ -27,6 +30,26 @@
 using namespace VelPlotInternal;
 
 namespace {
+
+// Fitted paddings keep this much room beyond the farthest text, in pixels.
+constexpr int FittedMargin = 4;
+// Titles keep this far from the edges of the contents, in pixels.
+constexpr double TextEdgeMargin = 2.0;
+// The plot title keeps this much room above and below it, in pixels.
+constexpr int PlotTitleMargin = 4;
+// Rounds of the fitted layout: the first ones settle it, the later ones only let the
+// paddings grow, so that labels that change with the plot area's size cannot make it
+// swing back and forth.
+constexpr int LayoutRounds = 2;
+constexpr int GrowingLayoutRounds = 3;
+
+constexpr Axis Axes[] = { VelPlotWidget::LeftAxis, VelPlotWidget::BottomAxis,
+                          VelPlotWidget::RightAxis, VelPlotWidget::TopAxis };
+
+bool isHorizontal(Axis type)
+{
+    return type == VelPlotWidget::BottomAxis || type == VelPlotWidget::TopAxis;
+}
 
 // Orders a pair of limits and widens equal ones to a span of 1, so that no span is zero.
 void normaliseLimits(double a, double b, double &low, double &high)
@@ -121,7 +144,94 @@ void VelPlotWidget::Private::takePlotObject(const VelPlotObject *object)
 
 int VelPlotWidget::Private::effectivePadding(int padding, Axis side) const
 {
-    return padding >= 0 ? padding : automaticPadding(q->axis(side));
+    if (padding >= 0)
+        return padding;
+    if (paddingsFitted)
+        return fittedPaddings[side];
+    return automaticPadding(q->axis(side)) + (side == TopAxis ? plotTitleSpace() : 0);
+}
+
+QRectF VelPlotWidget::Private::axisRange(Axis type) const
+{
+    return type == LeftAxis || type == BottomAxis ? dataRect
+                                                  : secondaryRange(dataRect, secondaryDataRect);
+}
+
+bool VelPlotWidget::Private::axisLogarithmic(Axis type, const QRectF &range) const
+{
+    const LogDirections log = effectiveLog(logarithmic, range);
+    return isHorizontal(type) ? log.x : log.y;
+}
+
+void VelPlotWidget::Private::fitAxisTicks()
+{
+    const QFont font = axisFont(q->font());
+    for (Axis type : Axes) {
+        const int pixels = isHorizontal(type) ? pixRect.width() : pixRect.height();
+        std::optional<TickFit> fit;
+        if (ticksFitted && pixels > 0)
+            fit = TickFit { font, pixels, isHorizontal(type) };
+        VelPlotAxis::Private::get(q->axis(type))->setFit(fit);
+    }
+}
+
+std::array<int, 4> VelPlotWidget::Private::measuredPaddings() const
+{
+    const QFontMetricsF metrics(axisFont(q->font()));
+    TextReach reach;
+    for (Axis type : Axes) {
+        const QRectF range = axisRange(type);
+        const bool logarithmic = axisLogarithmic(type, range);
+        addTextReach(reach, type, *q->axis(type),
+                     logarithmic ? scaledLimits(range, effectiveLog(this->logarithmic, range)) : range,
+                     metrics, pixRect.width(), pixRect.height(), logarithmic);
+    }
+    // Whole pixels that hold the texts: up, as a partly covered pixel is drawn on.
+    const auto padding = [](double extent) {
+        return int(std::ceil(std::clamp(extent, 0.0, 1e6))) + FittedMargin;
+    };
+    std::array<int, 4> paddings;
+    paddings[LeftAxis] = padding(reach.left);
+    paddings[BottomAxis] = padding(reach.bottom);
+    paddings[RightAxis] = padding(reach.right);
+    paddings[TopAxis] = padding(reach.top) + plotTitleSpace();
+    return paddings;
+}
+
+void VelPlotWidget::Private::layOut()
+{
+    const QRect contents = q->contentsRect();
+    const auto place = [&] {
+        pixRect = plotArea(contents, q->leftPadding(), q->rightPadding(), q->topPadding(),
+                           q->bottomPadding());
+        fitAxisTicks();
+    };
+    if (paddingsFitted) {
+        for (int round = 0; round < LayoutRounds + GrowingLayoutRounds; ++round) {
+            place();
+            const std::array<int, 4> needed = measuredPaddings();
+            if (needed == fittedPaddings)
+                return;
+            for (int side = 0; side < 4; ++side)
+                fittedPaddings[side] = round < LayoutRounds ? needed[side]
+                                                            : std::max(needed[side], fittedPaddings[side]);
+        }
+    }
+    place();
+}
+
+int VelPlotWidget::Private::plotTitleSpace() const
+{
+    if (plotTitle.isEmpty())
+        return 0;
+    return int(std::ceil(QFontMetricsF(plotTitleFont()).height())) + 2 * PlotTitleMargin;
+}
+
+QFont VelPlotWidget::Private::plotTitleFont() const
+{
+    QFont font = q->font();
+    font.setBold(true);
+    return font;
 }
 
 PaintContext VelPlotWidget::Private::paintContext(QPainter *painter)
@@ -138,21 +248,50 @@ void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF
     const int w = pixRect.width();
     const int h = pixRect.height();
     painter->drawLine(axisLine(type, w, h));
+    // Date labels can hold two lines: they get rectangles of their own size, as fitted
+    // ones do.
+    const bool fittedLabels = isFitted() || a->isDateTimeAxis();
+    const QFontMetricsF metrics(painter->font());
+    const QStringList labels = a->majorTickLabels();
+    const bool labelled = a->areTickLabelsShown();
     const int flags = tickLabelFlags(type);
-    const LogDirections log = effectiveLog(logarithmic, range);
-    const bool horizontal = type == BottomAxis || type == TopAxis;
-    forEachTick(
-            type, *a, scaledLimits(range, log), w, h,
-            [&](const QLineF &tick, const QRect *label, double value) {
-                painter->drawLine(tick);
-                if (label)
-                    painter->drawText(*label, flags, a->tickLabel(value));
-            },
-            [&](const QLineF &tick) { painter->drawLine(tick); }, horizontal ? log.x : log.y);
+    // On a logarithmic axis ticks are placed among the logarithms of the limits.
+    const bool logarithmic = axisLogarithmic(type, range);
+    const QRectF placed = logarithmic ? scaledLimits(range, effectiveLog(this->logarithmic, range)) : range;
+    forEachMajorTick(type, *a, placed, w, h, [&](double at, qsizetype i, double) {
+        painter->drawLine(tickLine(type, at, MajorTickLength, w, h));
+        if (!labelled)
+            return;
+        const QString text = labels.value(i);
+        if (fittedLabels)
+            painter->drawText(fittedLabelRect(type, at, labelSize(metrics, text), metrics, w, h),
+                              flags, text);
+        else
+            painter->drawText(tickLabelRect(type, at, w, h), flags, text);
+    }, logarithmic);
+    for (double value : a->minorTickMarks()) {
+        const double at = tickPosition(type, value, placed, w, h, logarithmic);
+        if (insideAxis(type, at, w, h))
+            painter->drawLine(tickLine(type, at, MinorTickLength, w, h));
+    }
 
     const QString title = a->label();
     if (title.isEmpty())
         return;
+    if (paddingsFitted) {
+        // Beyond the labels, along the whole widget if need be, never cut.
+        const QRectF contents = contentsInPlotArea();
+        const double depth = labelDepth(type, labelBounds(type, *a, placed, metrics, w, h, logarithmic), w, h);
+        const FittedTitle place = fittedTitle(type, title, depth, metrics, contents, w, h);
+        painter->save();
+        if (place.turned) {
+            painter->translate(place.turnOrigin);
+            painter->rotate(-90.0);
+        }
+        painter->drawText(place.rect, Qt::AlignCenter, place.text);
+        painter->restore();
+        return;
+    }
     // Titles are clipped to their bands.
     const TitlePlace place = titlePlace(type, w, h);
     if (!place.turned) {
@@ -180,6 +319,27 @@ bool VelPlotWidget::Private::paintWithLegend(QPainter *painter, const PaintConte
         placeDataSetLabels(context, *VelPlotObject::Private::get(object));
     shown->draw(painter, foregroundColor, backgroundColor, painter->clipBoundingRect());
     return true;
+}
+
+QRectF VelPlotWidget::Private::contentsInPlotArea() const
+{
+    const double left = q->leftPadding();
+    const double top = q->topPadding();
+    return QRectF(-left, -top, left + pixRect.width() + q->rightPadding(),
+                  top + pixRect.height() + q->bottomPadding())
+            .adjusted(TextEdgeMargin, TextEdgeMargin, -TextEdgeMargin, -TextEdgeMargin);
+}
+
+void VelPlotWidget::Private::drawPlotTitle(QPainter *painter) const
+{
+    const int w = pixRect.width();
+    const QRectF contents = contentsInPlotArea();
+    const QFont font = plotTitleFont();
+    const FittedTitle place = VelPlotInternal::plotTitle(plotTitle, contents.top() + PlotTitleMargin,
+                                                         QFontMetricsF(font), contents, w);
+    painter->setFont(font);
+    painter->setPen(foregroundColor);
+    painter->drawText(place.rect, Qt::AlignCenter, place.text);
 }
 
 VelPlotWidget::VelPlotWidget(QWidget *parent)
@@ -460,10 +620,51 @@ void VelPlotWidget::setDefaultPaddings()
     d->bottomPadding = -1;
 }
 
+void VelPlotWidget::setPaddingsFitted(bool fitted)
+{
+    d->paddingsFitted = fitted;
+    setPixRect();
+    update();
+}
+
+bool VelPlotWidget::arePaddingsFitted() const
+{
+    return d->paddingsFitted;
+}
+
+void VelPlotWidget::setTicksFitted(bool fitted)
+{
+    d->ticksFitted = fitted;
+    setPixRect();
+    d->fitAxisTicks(); // also when nothing is fitted any more, which leaves them by the rule
+    update();
+}
+
+bool VelPlotWidget::areTicksFitted() const
+{
+    return d->ticksFitted;
+}
+
+void VelPlotWidget::setPlotTitle(const QString &title)
+{
+    d->plotTitle = title;
+    if (d->isFitted())
+        setPixRect();
+    update();
+}
+
+QString VelPlotWidget::plotTitle() const
+{
+    return d->plotTitle;
+}
+
 void VelPlotWidget::setPixRect()
 {
     const QSize before = d->pixRect.size();
-    d->pixRect = plotArea(contentsRect(), leftPadding(), rightPadding(), topPadding(), bottomPadding());
+    if (d->isFitted())
+        d->layOut();
+    else
+        d->pixRect = plotArea(contentsRect(), leftPadding(), rightPadding(), topPadding(), bottomPadding());
     // Logarithmic ticks are spread by the axes' lengths.
     if ((d->logarithmic.x || d->logarithmic.y) && d->pixRect.size() != before)
         d->updateAllTickMarks(true);
@@ -556,6 +757,9 @@ void VelPlotWidget::paintEvent(QPaintEvent *e)
         return;
     painter.setRenderHint(QPainter::Antialiasing, d->antialiasing);
     painter.fillRect(rect(), d->backgroundColor);
+    // Fitted paddings follow the texts as they are now, before the painter is moved by them.
+    if (d->isFitted())
+        setPixRect();
     // Pixel centres: a 1-pixel line at a whole coordinate covers exactly one pixel row.
     const QRect contents = contentsRect();
     // In double: a padding near INT_MAX plus a frame overflows int.
@@ -589,6 +793,8 @@ void VelPlotWidget::paintEvent(QPaintEvent *e)
     d->labels.keepRoomFor(mostLabels);
     painter.setClipping(false);
     drawAxes(&painter);
+    if (!d->plotTitle.isEmpty())
+        d->drawPlotTitle(&painter);
     painter.end();
 }
 
@@ -630,11 +836,8 @@ void VelPlotWidget::drawAxes(QPainter *painter)
     painter->setPen(d->foregroundColor);
     painter->setBrush(Qt::NoBrush);
     painter->setFont(axisFont(painter->font()));
-    const QRectF secondary = secondaryRange(d->dataRect, d->secondaryDataRect);
-    d->drawAxis(painter, BottomAxis, d->dataRect);
-    d->drawAxis(painter, LeftAxis, d->dataRect);
-    d->drawAxis(painter, TopAxis, secondary);
-    d->drawAxis(painter, RightAxis, secondary);
+    for (Axis type : { BottomAxis, LeftAxis, TopAxis, RightAxis })
+        d->drawAxis(painter, type, d->axisRange(type));
 }
 
 QImage VelPlotWidget::plotMask() const

@@ -142,6 +142,28 @@ public:
     void setBottomPadding(int padding);
     /// Makes all four paddings automatic.
     void setDefaultPaddings();
+    /// Sets whether the automatic paddings (those left negative) are what the tick labels
+    /// and titles drawn in them need, measured in the axes' font, in place of 20, 40 or 60
+    /// pixels; off by default. Titles then sit beyond the tick labels, uncut along the
+    /// whole widget and elided only where that is too short. Takes effect at once.
+    void setPaddingsFitted(bool fitted);
+    /// Returns whether the automatic paddings follow the measured texts.
+    bool arePaddingsFitted() const;
+
+    /// Sets whether each axis takes as many major ticks as its length in pixels holds with
+    /// no two tick labels meeting, as measured in the axes' font: at 1, 2 or 5 times a
+    /// power of ten, or on the calendar; off by default. Tick labels are then drawn in
+    /// rectangles as large as their text. The ticks follow every change of the plot area.
+    void setTicksFitted(bool fitted);
+    /// Returns whether the ticks follow the axes' lengths.
+    bool areTicksFitted() const;
+
+    /// Sets a title drawn centred above the plot area, in the widget's font in bold; it
+    /// takes its room from the top padding, which grows by it while automatic. An empty
+    /// text, the default, draws none.
+    void setPlotTitle(const QString &title);
+    /// Returns the title above the plot area.
+    QString plotTitle() const;
 
     /// Recomputes the plot area from the contents rectangle and the paddings.
     void setPixRect();

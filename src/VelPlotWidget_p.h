@@ -12,6 +12,9 @@
 #include <QtCore/QRect>
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
+
+#include <array>
 
 #include <limits>
 
@@ -42,6 +45,26 @@ public:
     // legend; false, having drawn nothing, when the legend lists nothing.
     bool paintWithLegend(QPainter *painter, const VelPlotInternal::PaintContext &context,
                          bool labelled);
+    void drawPlotTitle(QPainter *painter) const;
+    // The contents rectangle in plot-area coordinates, less a margin that texts keep.
+    QRectF contentsInPlotArea() const;
+
+    // The data range axis type shows.
+    QRectF axisRange(Axis type) const;
+    // Whether axis type lays its ticks logarithmically over range.
+    bool axisLogarithmic(Axis type, const QRectF &range) const;
+    // Whether ticks or paddings follow what the texts measure.
+    bool isFitted() const { return ticksFitted || paddingsFitted; }
+    // Lays out the plot area with fitted paddings and ticks: the paddings depend on the
+    // labels, which depend on the ticks, which depend on the plot area.
+    void layOut();
+    // Hands each axis its length and the axes' font to fit its ticks to, or nothing.
+    void fitAxisTicks();
+    // The automatic paddings that the texts around the present plot area need.
+    std::array<int, 4> measuredPaddings() const;
+    // The room the plot title takes from the top padding; 0 without a title.
+    int plotTitleSpace() const;
+    QFont plotTitleFont() const;
 
     VelPlotWidget *q;
     QColor backgroundColor = Qt::black;
@@ -61,6 +84,11 @@ public:
     QRectF secondaryDataRect; // null: no secondary limits
     QRect pixRect;
     VelPlotInternal::LogDirections logarithmic; // as asked: they apply only over positive limits
+    bool ticksFitted = false;
+    bool paddingsFitted = false;
+    QString plotTitle;
+    // The fitted automatic paddings by side (an Axis), from the last layout.
+    std::array<int, 4> fittedPaddings { { 40, 40, 20, 20 } };
 
     // Reading the mask makes the marks deferred until then, so reads count as const.
     mutable VelPlotInternal::PlotMask mask;

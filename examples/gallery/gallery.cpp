@@ -9,6 +9,8 @@
 #include <VelPlotSeries.h>
 #include <VelPlotWidget.h>
 
+#include <QtCore/QDateTime>
+#include <QtCore/QTimeZone>
 #include <QtGui/QPalette>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -448,6 +450,45 @@ VelPlotWidget *millionPointsPlot(double left, double right)
     return plot;
 }
 
+// Three days of hourly readings in Berlin across the end of summer time: the ticks fall on
+// the local clock, and the Sunday has 25 hours.
+VelPlotWidget *dateAxisPlot()
+{
+    auto *plot = new VelPlotWidget;
+    applyTheme(plot, LightTheme);
+    plot->setShowGrid(true);
+    plot->setTicksFitted(true);
+    plot->setPaddingsFitted(true);
+    plot->setPlotTitle(QStringLiteral("Berlin, as summer time ends"));
+
+    const QTimeZone berlin("Europe/Berlin");
+    const QDateTime from(QDate(2026, 10, 24), QTime(0, 0), berlin);
+    const QDateTime to(QDate(2026, 10, 27), QTime(0, 0), berlin);
+    plot->setLimits(double(from.toSecsSinceEpoch()), double(to.toSecsSinceEpoch()), 0.0, 20.0);
+    VelPlotAxis *bottom = plot->axis(VelPlotWidget::BottomAxis);
+    bottom->setDateTimeAxis(berlin);
+    bottom->setLabel(QStringLiteral("Local time"));
+    VelPlotAxis *left = plot->axis(VelPlotWidget::LeftAxis);
+    left->setLabel(QStringLiteral("Temperature"));
+    left->setTickLabelFormatter([](double value, double step) {
+        return QStringLiteral("%1 \u00b0C").arg(value, 0, 'f', step < 1.0 ? 1 : 0);
+    });
+
+    const QColor blue(0x15, 0x65, 0xc0);
+    auto *temperature = new VelPlotObject(blue, VelPlotObject::Lines);
+    temperature->setLinePen(QPen(blue, 1.5));
+    std::mt19937 random(1025);
+    std::normal_distribution<double> noise(0.0, 0.4);
+    for (qint64 t = from.toSecsSinceEpoch(); t <= to.toSecsSinceEpoch(); t += 3600) {
+        const int hour = QDateTime::fromSecsSinceEpoch(t, berlin).time().hour();
+        const double day = double(t - from.toSecsSinceEpoch()) / 86400.0;
+        temperature->addPoint(double(t), 11.0 - 1.2 * day + 4.0 * std::sin((hour - 9.0) * Pi / 12.0)
+                                      + noise(random));
+    }
+    plot->addPlotObject(temperature);
+    return plot;
+}
+
 QWidget *captioned(const QString &caption, VelPlotWidget *plot)
 {
     auto *panel = new QWidget;
@@ -464,9 +505,13 @@ QWidget *captioned(const QString &caption, VelPlotWidget *plot)
     return panel;
 }
 
-// A time of day as the axis writes it, else a few digits: enough to tell points apart.
+// A time of day as the axis writes it, a date and time to the minute, else a few digits:
+// enough to tell points apart.
 QString coordinate(const VelPlotAxis *axis, double v)
 {
+    if (axis->isDateTimeAxis())
+        return QDateTime::fromSecsSinceEpoch(qint64(v), axis->timeZone())
+                .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     if (axis->tickLabelFormat() == 't')
         return axis->tickLabel(v);
     return QString::number(v, 'g', 4).replace(QLatin1Char('-'), QChar(0x2212));
@@ -517,6 +562,7 @@ std::unique_ptr<QWidget> createGallery()
         { "Custom colours with grid", customColoursPlot },
         { "Legend, and only the labels that fit", legendPlot },
         { "Logarithmic axes; dropouts at 0 break the line", logarithmicPlot },
+        { "Dates, fitted ticks and paddings, a title", dateAxisPlot },
     };
 
     constexpr int Columns = 3;
