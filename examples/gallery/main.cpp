@@ -25,7 +25,7 @@ constexpr int UsageError = 2;
 constexpr int RenderError = 1;
 // Far beyond any screen; it keeps an extra digit from asking for tens of gigabytes.
 constexpr int MaximumSide = 16384;
-const QSize DefaultSize(1200, 800);
+const QSize DefaultSize(1200, 1000);
 const char DefaultOutput[] = "velplot-gallery.png";
 
 const char Usage[] =
@@ -36,7 +36,7 @@ const char Usage[] =
         "  --output FILE        render into FILE instead of opening a window; its suffix\n"
         "                       chooses the format: .png, .svg or .pdf\n"
         "  --size WIDTHxHEIGHT  size of the window or picture in pixels, 1 to 16384\n"
-        "                       each (default 1200x800)\n"
+        "                       each (default 1200x1000)\n"
         "  --help               show this help and exit\n"
         "\n"
         "Without a display, and without --output, the gallery is rendered into\n"

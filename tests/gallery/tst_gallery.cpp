@@ -78,7 +78,7 @@ void tst_Gallery::writesPicture_data()
     QTest::addColumn<QStringList>("sizeArguments");
     QTest::addColumn<QSize>("size");
 
-    QTest::newRow("png at the default size") << "gallery.png" << QStringList() << QSize(1200, 800);
+    QTest::newRow("png at the default size") << "gallery.png" << QStringList() << QSize(1200, 1000);
     QTest::newRow("png at a given size")
             << "gallery.png" << QStringList{ "--size", "640x480" } << QSize(640, 480);
     QTest::newRow("png with an upper-case suffix and --size=")
@@ -189,7 +189,7 @@ void tst_Gallery::writesDefaultPictureWithoutDisplay()
     QCOMPARE(canonicalLine(run.out), pathLine(path));
     QImage image;
     QVERIFY(image.load(path, "PNG"));
-    QCOMPARE(image.size(), QSize(1200, 800));
+    QCOMPARE(image.size(), QSize(1200, 1000));
 }
 
 void tst_Gallery::printsHelp()
