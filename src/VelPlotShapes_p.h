@@ -10,6 +10,7 @@
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -79,7 +80,14 @@ inline std::optional<QRectF> barRect(const Mapping &mapping, double x, double y,
     if (std::isnan(bar.x()) || std::isnan(bar.y()) || std::isnan(bar.width())
         || std::isnan(bar.height()))
         return std::nullopt;
-    return bar;
+    if (std::abs(a.x()) < FarAway && std::abs(a.y()) < FarAway && std::abs(b.x()) < FarAway
+        && std::abs(b.y()) < FarAway)
+        return bar;
+    // An edge beyond single precision maps to infinity, on which Qt's raster engine fails;
+    // brought to FarAway it changes no pixel of any plot area.
+    const auto bring = [](double v) { return std::clamp(v, -FarAway, FarAway); };
+    return QRectF(QPointF(bring(std::min(a.x(), b.x())), bring(std::min(a.y(), b.y()))),
+                  QPointF(bring(std::max(a.x(), b.x())), bring(std::max(a.y(), b.y()))));
 }
 
 } // namespace VelPlotInternal

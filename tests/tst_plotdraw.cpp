@@ -22,6 +22,8 @@ private Q_SLOTS:
     void barWidthsAreCarried_data();
     void barWidthsAreCarried();
     void barsReachFromZero();
+    void barsReachingBeyondSinglePrecision_data();
+    void barsReachingBeyondSinglePrecision();
     void linesJoinPointsInListOrder();
     void longLinesDrawAsSegmentBySegment_data();
     void longLinesDrawAsSegmentBySegment();
@@ -187,6 +189,36 @@ void tst_PlotDraw::barsReachFromZero()
 
     // Bars are marked at about a quarter of a line per pixel, here over 19 by 24 pixels.
     QVERIFY(qAbs(plot.redSum() - 19 * 24 / 4) <= 10);
+}
+
+void tst_PlotDraw::barsReachingBeyondSinglePrecision_data()
+{
+    QTest::addColumn<bool>("antialiased");
+    QTest::newRow("aliased") << false;
+    QTest::newRow("antialiased") << true;
+}
+
+// An edge far beyond the limits maps to infinity in single precision: the bar still covers
+// the plot area from its other edge on, framed by a pen, with no crash and no warning.
+void tst_PlotDraw::barsReachingBeyondSinglePrecision()
+{
+    QFETCH(bool, antialiased);
+    TestPlot plot(100, 100);
+    plot.setLimits(0, 10, -10, 10);
+    PlotCanvas canvas(plot);
+    canvas.painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    VelPlotObject object(Qt::white, VelPlotObject::Bars);
+    object.setBarBrush(Qt::white);
+    object.addPoint(1e40, 5, QString(), 2e40); // from x = 0 to 2e40, y from 0 to 5
+    object.addPoint(5, 1e300, QString(), 2);  // up to beyond 1e300
+
+    object.draw(&canvas.painter, &plot);
+
+    const QImage &image = canvas.finish();
+    QVERIFY(litNear(image, QPoint(20, 40))); // the first, across the plot area
+    QVERIFY(litNear(image, QPoint(80, 40)));
+    QVERIFY(!litNear(image, QPoint(20, 60))); // below y = 0
+    QVERIFY(litNear(image, QPoint(50, 5)));   // the second, up to the top
 }
 
 void tst_PlotDraw::linesJoinPointsInListOrder()
