@@ -9,6 +9,8 @@
 #include <VelPlotObject.h>
 #include <VelPlotPoint.h>
 
+#include <QtCore/QTimeZone>
+
 #include <algorithm>
 #include <cmath>
 
@@ -255,7 +257,7 @@ void Session::editAxis()
 
 void Session::editAxis(VelPlotAxis *a)
 {
-    switch (in.choice(8)) {
+    switch (in.choice(10)) {
     case 0: {
         const bool on = in.flag();
         a->setVisible(on);
@@ -291,8 +293,58 @@ void Session::editAxis(VelPlotAxis *a)
         editTickLabel(a);
         break;
     }
-    default: editLogTickMarks(a); break;
+    case 7: editLogTickMarks(a); break;
+    case 8: editFormatter(a); break;
+    default: editDateTimeAxis(a); break;
     }
+    // One label per major tick, as drawn.
+    FUZZ_CHECK(a->majorTickLabels().size() == a->majorTickMarks().size());
+}
+
+// A formatter of one text, one that writes the value to a precision the step sets, or
+// none; the labels then follow it.
+void Session::editFormatter(VelPlotAxis *a)
+{
+    const uint8_t kind = in.byte() % 3;
+    const QString text = in.text();
+    if (kind == 0) {
+        a->setTickLabelFormatter({});
+    } else if (kind == 1) {
+        a->setTickLabelFormatter([text](double, double) { return text; });
+    } else {
+        a->setTickLabelFormatter([](double value, double step) {
+            const int digits = step > 0.0 && std::isfinite(step) ? std::clamp(int(-std::floor(std::log10(step))), 0, 20) : 3;
+            return QString::number(value, 'f', digits);
+        });
+    }
+    FUZZ_CHECK(bool(a->tickLabelFormatter()) == (kind != 0));
+    if (kind == 1)
+        FUZZ_CHECK(a->tickLabel(in.real()) == text);
+    editTickMarks(a);
+    if (kind == 1) {
+        for (const QString &label : a->majorTickLabels())
+            FUZZ_CHECK(label == text);
+    }
+}
+
+// A date and time axis in UTC, local time, a zone of daylight saving or of half hours, an
+// invalid zone, or a number axis again; then ticks of any range and a label.
+void Session::editDateTimeAxis(VelPlotAxis *a)
+{
+    static const char *const zones[] = { "Europe/Berlin", "America/New_York", "Asia/Kolkata",
+                                         "Australia/Lord_Howe", "Nowhere/Else" };
+    const uint8_t kind = in.byte() % 8;
+    if (kind == 0)
+        a->setNumberAxis();
+    else if (kind == 1)
+        a->setDateTimeAxis(Qt::UTC);
+    else if (kind == 2)
+        a->setDateTimeAxis(Qt::LocalTime);
+    else
+        a->setDateTimeAxis(QTimeZone(zones[(kind - 3) % std::size(zones)]));
+    FUZZ_CHECK(a->isDateTimeAxis() == (kind != 0));
+    editTickMarks(a);
+    editTickLabel(a);
 }
 
 // Logarithmic ticks of any range over any length: few, finite, ascending and in range.

@@ -1,6 +1,7 @@
 // Legends, made, attached, detached and deleted in any order with their plot and with each
 // other, placed anywhere; the names and legend switches of data sets; the share of what is
-// drawn above which labels are left out; and logarithmic directions.
+// drawn above which labels are left out; logarithmic directions; fitted ticks and paddings
+// and the plot title.
 #include "fuzzoperations.h"
 
 #include "fuzzcheck.h"
@@ -90,6 +91,32 @@ void Session::logarithmic()
     plot->setLogarithmic(orientation, on);
     FUZZ_CHECK(plot->isLogarithmic(Qt::Horizontal) == (orientation == Qt::Horizontal ? on : before[0]));
     FUZZ_CHECK(plot->isLogarithmic(Qt::Vertical) == (orientation == Qt::Vertical ? on : before[1]));
+}
+
+// Ticks and paddings that follow the measured labels, and a plot title of any text.
+void Session::fitting()
+{
+    switch (in.byte() % 3) {
+    case 0: {
+        const bool on = in.flag();
+        plot->setTicksFitted(on);
+        FUZZ_CHECK(plot->areTicksFitted() == on);
+        break;
+    }
+    case 1: {
+        const bool on = in.flag();
+        plot->setPaddingsFitted(on);
+        FUZZ_CHECK(plot->arePaddingsFitted() == on);
+        break;
+    }
+    default: {
+        const QString title = in.text();
+        plot->setPlotTitle(title);
+        FUZZ_CHECK(plot->plotTitle() == title);
+        break;
+    }
+    }
+    checkPaddings();
 }
 
 void Session::editName(VelPlotObject *object)

@@ -123,6 +123,7 @@ const Session::Operation &Session::operation(Op op)
         FUZZ_OPERATION(Legend, legend),
         FUZZ_OPERATION(LabelCoverage, labelCoverage),
         FUZZ_OPERATION(Logarithmic, logarithmic),
+        FUZZ_OPERATION(Fitting, fitting),
     };
     static_assert(std::size(operations) == size_t(Op::Count));
     static_assert(inOrder(operations, &Operation::op));

@@ -76,6 +76,7 @@ enum class Op : uint8_t {
     Legend,
     LabelCoverage,
     Logarithmic,
+    Fitting,
     Count
 };
 
@@ -198,6 +199,7 @@ private:
     void legend();
     void labelCoverage();
     void logarithmic();
+    void fitting();
 
     // The edits of one data set, one per ObjectEdit and in its order (fuzzedits.cpp).
     void editShowPoints(VelPlotObject *object);
@@ -227,6 +229,8 @@ private:
     void editAxis(VelPlotAxis *a);
     void editTickMarks(VelPlotAxis *a);
     void editLogTickMarks(VelPlotAxis *a);
+    void editFormatter(VelPlotAxis *a);
+    void editDateTimeAxis(VelPlotAxis *a);
     void editTickLabel(VelPlotAxis *a);
     void attachSeries();
     void checkSeries();

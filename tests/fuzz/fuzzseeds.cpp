@@ -440,6 +440,25 @@ void logarithmic(W &w)
     render(w);
 }
 
+// A date axis in Berlin across the end of summer time, a formatter on the left axis, fitted
+// ticks and paddings and a plot title, painted at two sizes.
+void axes(W &w)
+{
+    resize(w, 400, 240);
+    limits(w, 1761343200.0, 1761602400.0, 0, 20); // 2025-10-24 22:00 to 2025-10-27 22:00 UTC
+    newObject(w, 0xff00ffff, VelPlotObject::Lines, 1.0, VelPlotObject::NoPoints);
+    wave(w, 0, 64, 1761343200.0, 3600.0, "");
+    addOwn(w);
+    w.op(Op::EditAxis).byte(1).byte(0).op(9).byte(3).real(1761343200.0).real(259200.0).real(1761500000.0);
+    w.op(Op::EditAxis).byte(0).byte(0).op(8).byte(2).byte(0).real(0).real(20);
+    w.op(Op::Fitting).byte(0).byte(1);
+    w.op(Op::Fitting).byte(1).byte(1);
+    w.op(Op::Fitting).byte(2).text("Berlin");
+    render(w);
+    resize(w, 160, 120);
+    render(w);
+}
+
 } // namespace
 
 void writeSeeds(const QString &folder)
@@ -467,6 +486,7 @@ void writeSeeds(const QString &folder)
         { "picking", picking },
         { "legend", legend },
         { "logarithmic", logarithmic },
+        { "axes", axes },
     };
 
     QDir().mkpath(folder);

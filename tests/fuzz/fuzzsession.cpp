@@ -146,7 +146,15 @@ void Session::checkPaddings() const
         const int automatic = !a->isVisible() || !a->areTickLabelsShown() ? 20
                 : a->label().isEmpty()                                  ? 40
                                                                         : 60;
-        FUZZ_CHECK(paddings[i] == (explicitPaddings[i] >= 0 ? explicitPaddings[i] : automatic));
+        if (explicitPaddings[i] >= 0) {
+            FUZZ_CHECK(paddings[i] == explicitPaddings[i]);
+        } else if (plot->arePaddingsFitted()) {
+            FUZZ_CHECK(paddings[i] >= 0); // what the measured texts need
+        } else if (VelPlotWidget::Axis(i) == VelPlotWidget::TopAxis && !plot->plotTitle().isEmpty()) {
+            FUZZ_CHECK(paddings[i] > automatic); // and the title's room
+        } else {
+            FUZZ_CHECK(paddings[i] == automatic);
+        }
     }
 }
 
