@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QStringList>
 #include <QMouseEvent>
 #include <QPen>
 #include <QWheelEvent>
@@ -98,6 +99,7 @@ bool showsLegend()
     plot.addPlotObject(line);
     auto *legend = new VelPlotLegend(&plot);
     legend->setPlacement(VelPlotLegend::TopLeftCorner);
+    plot.setLabelCoverageLimit(0.5); // labels in crowds left out
     QImage image(plot.size(), QImage::Format_ARGB32_Premultiplied);
     plot.render(&image);
     const QRectF box = legend->drawnRect();
@@ -121,6 +123,31 @@ bool mapsLogarithmically()
     const QList<double> ticks = plot.axis(VelPlotWidget::BottomAxis)->majorTickMarks();
     if (std::abs(plot.mapToWidget(QPointF(10, 0)).x() - w / 3) > 1e-3 || !ticks.contains(100.0)) {
         std::fprintf(stderr, "consumer: the x direction is not logarithmic\n");
+        return false;
+    }
+    return true;
+}
+
+// A date axis in UTC over a day ticks at the hours, a formatter writes the left axis, and
+// fitted paddings and a title leave the texts whole.
+bool writesDatesAndTitles()
+{
+    VelPlotWidget plot;
+    plot.resize(400, 240);
+    plot.setLimits(1766534400.0, 1766620800.0, 0, 10); // 2025-12-24 UTC, the whole day
+    plot.axis(VelPlotWidget::BottomAxis)->setDateTimeAxis(Qt::UTC);
+    plot.axis(VelPlotWidget::LeftAxis)->setTickLabelFormatter(
+            [](double value, double) { return QStringLiteral("%1 m").arg(value); });
+    plot.setPaddingsFitted(true);
+    plot.setTicksFitted(true);
+    plot.setPlotTitle(QStringLiteral("A day"));
+    QImage image(plot.size(), QImage::Format_ARGB32_Premultiplied);
+    plot.render(&image);
+    const QStringList hours = plot.axis(VelPlotWidget::BottomAxis)->majorTickLabels();
+    const QStringList metres = plot.axis(VelPlotWidget::LeftAxis)->majorTickLabels();
+    if (!hours.contains(QStringLiteral("12:00")) || metres.isEmpty() || !metres.first().endsWith(QStringLiteral(" m"))) {
+        std::fprintf(stderr, "consumer: date labels %s, formatted labels %s\n",
+                     qPrintable(hours.join(QLatin1Char('|'))), qPrintable(metres.join(QLatin1Char('|'))));
         return false;
     }
     return true;
@@ -163,8 +190,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "consumer: the series was not drawn reduced\n");
         return 1;
     }
-    if (!navigates() || !showsLegend() || !mapsLogarithmically())
+    if (!navigates() || !showsLegend() || !mapsLogarithmically() || !writesDatesAndTitles())
         return 1;
-    std::printf("consumer: plotted, zoomed, panned, picked, listed in a legend and mapped logarithmically\n");
+    std::printf("consumer: plotted, navigated, picked, with a legend, log and date axes\n");
     return 0;
 }
