@@ -112,13 +112,16 @@ void VelPlotAxis::Private::computeTicks()
 {
     AxisTicks laid;
     if (logTickMarks) {
-        // Fitted, over the length the widget fits the axis to; its ticks keep apart by pixels.
-        LogTicks log = logTicks(logLow, logHigh, fit && fit->pixels > 0 ? fit->pixels : logPixels);
-        laid.majors = std::move(log.majors);
-        laid.minors = std::move(log.minors);
-        if (laid.majors.size() >= 2)
-            laid.step = laid.majors.at(1) - laid.majors.at(0);
-        writeLabels(laid);
+        if (fit && fit->pixels > 0) {
+            laid = fitLogTicks(logLow, logHigh, *fit, [this](AxisTicks &ticks) { writeLabels(ticks); });
+        } else {
+            LogTicks log = logTicks(logLow, logHigh, logPixels);
+            laid.majors = std::move(log.majors);
+            laid.minors = std::move(log.minors);
+            if (laid.majors.size() >= 2)
+                laid.step = laid.majors.at(1) - laid.majors.at(0);
+            writeLabels(laid);
+        }
         dateLevel = -1;
     } else if (hasRange) {
         const bool calendar = dateTime && DateTickScale::covers(rangeStart, rangeLength);

@@ -106,8 +106,9 @@ LogTicks logTicks(double low, double high, double pixels)
     static constexpr int others[] = { 3, 4, 6, 7, 8, 9 };
     static constexpr int all[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
     const bool roomForMinors = perDecade * std::log10(9.0 / 8.0) >= MinorGapPixels;
-    if (t.majors.size() < 3) {
-        // A decade or two: 1, 2 and 5 times each decade say more, where they fit.
+    if (t.majors.size() < 3 && decades <= 2.0) {
+        // A decade or two: 1, 2 and 5 times each decade say more, where they fit. A wider
+        // range keeps its few decades: any finer ticks would crowd it.
         const QList<double> finer = multiples(first, last, oneTwoFive, 3, low, high);
         if (finer.size() >= 2 && finer.size() <= most) {
             t.majors = finer;

@@ -1,6 +1,7 @@
 #include "VelPlotTickFit_p.h"
 
 #include "VelPlotAxisLayout_p.h"
+#include "VelPlotLogTicks_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,6 +206,32 @@ AxisTicks fitTicks(const TickScale &scale, const TickFit &fit, double start, dou
     }
     AxisTicks ticks = scale.ticks(level, true);
     writeLabels(ticks);
+    return ticks;
+}
+
+AxisTicks fitLogTicks(double low, double high, const TickFit &fit,
+                      const std::function<void(AxisTicks &)> &writeLabels)
+{
+    const QFontMetricsF metrics(fit.font);
+    // Fewer pixels make the generator space its majors further apart: thin them until the
+    // labels, placed among the logarithms, keep clear.
+    AxisTicks ticks;
+    // Below a pixel the generator would fall back to its default length.
+    for (double pixels = fit.pixels; pixels >= 1.0; pixels *= 0.8) {
+        LogTicks laid = logTicks(low, high, pixels);
+        ticks = AxisTicks();
+        ticks.majors = std::move(laid.majors);
+        ticks.minors = std::move(laid.minors);
+        if (ticks.majors.size() >= 2)
+            ticks.step = ticks.majors.at(1) - ticks.majors.at(0);
+        writeLabels(ticks);
+        AxisTicks placed = ticks;
+        for (double &value : placed.majors)
+            value = std::log10(value);
+        if (ticks.majors.size() < 2
+            || labelsFit(placed, fit, metrics, std::log10(low), std::log10(high) - std::log10(low)))
+            break;
+    }
     return ticks;
 }
 

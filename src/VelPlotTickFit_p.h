@@ -37,6 +37,11 @@ private:
 AxisTicks fitTicks(const TickScale &scale, const TickFit &fit, double start, double length,
                    const std::function<void(AxisTicks &)> &writeLabels);
 
+// The logarithmic ticks of [low, high], as many as fit.pixels holds with the labels that
+// writeLabels() writes keeping clear of each other.
+AxisTicks fitLogTicks(double low, double high, const TickFit &fit,
+                      const std::function<void(AxisTicks &)> &writeLabels);
+
 // The size of a tick label's text, all its lines.
 QSizeF labelSize(const QFontMetricsF &metrics, const QString &text);
 // The rectangle a tick label of size is drawn in, as large as its text, beside the tick

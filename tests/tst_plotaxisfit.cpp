@@ -91,9 +91,12 @@ QList<double> drawnMajors(const VelPlotWidget &w, VelPlotWidget::Axis type)
     QList<double> drawn;
     const VelPlotAxis *axis = w.axis(type);
     const QList<double> majors = axis->majorTickMarks();
+    const bool log = w.isLogarithmic(horizontal ? Qt::Horizontal : Qt::Vertical);
+    const auto along = [log](double v) { return log ? std::log10(v) : v; };
+    const double low = along(horizontal ? data.left() : data.top());
+    const double high = along(horizontal ? data.right() : data.bottom());
     for (qsizetype i = 0; i < majors.size(); ++i) {
-        const double p = horizontal ? (majors[i] - data.x()) / data.width() * pixels
-                                    : (majors[i] - data.y()) / data.height() * pixels;
+        const double p = (along(majors[i]) - low) / (high - low) * pixels;
         if (p > 0.0 && p < pixels && !axis->majorTickLabels().value(i).isEmpty())
             drawn.append(majors[i]);
     }
@@ -124,6 +127,15 @@ void configure(VelPlotWidget &w, const QString &kind, VelPlotAxis *axis)
     } else if (kind == QLatin1String("ten years")) {
         w.setLimits(berlin(1, 1, 0), berlin(1, 1, 0) + 3.2e8, berlin(1, 1, 0), berlin(1, 1, 0) + 3.2e8);
         axis->setDateTimeAxis();
+    } else if (kind == QLatin1String("many decades")) {
+        w.setLimits(1e-300, 1e300, 1e-300, 1e300);
+        w.setLogarithmic(Qt::Horizontal, true);
+        w.setLogarithmic(Qt::Vertical, true);
+    } else if (kind == QLatin1String("three decades as numbers")) {
+        w.setLimits(1.0, 1000.0, 1.0, 1000.0);
+        w.setLogarithmic(Qt::Horizontal, true);
+        w.setLogarithmic(Qt::Vertical, true);
+        axis->setLogLabelStyle(VelPlotAxis::NumberLabels);
     } else {
         w.setLimits(0.0, 100.0, 0.0, 100.0);
         axis->setTickLabelFormatter([](double value, double) { return QStringLiteral("<%1>").arg(value); });
@@ -165,7 +177,8 @@ void tst_PlotAxisFit::horizontalLabelsKeepApart_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("width");
     for (const char *kind : { "numbers", "large numbers", "negative numbers", "a week of dates",
-                              "hours of a day", "ten years", "formatter" }) {
+                              "hours of a day", "ten years", "formatter", "many decades",
+                              "three decades as numbers" }) {
         for (int width : { 120, 150, 200, 300, 450, 700, 1000, 1500, 2000 })
             QTest::addRow("%s, %d pixels", kind, width) << QString::fromLatin1(kind) << width;
     }
@@ -197,7 +210,8 @@ void tst_PlotAxisFit::verticalLabelsKeepApart_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("height");
-    for (const char *kind : { "numbers", "large numbers", "hours of a day", "formatter" }) {
+    for (const char *kind : { "numbers", "large numbers", "hours of a day", "formatter", "many decades",
+                              "three decades as numbers" }) {
         for (int height : { 120, 160, 240, 400, 700, 1000 })
             QTest::addRow("%s, %d pixels", kind, height) << QString::fromLatin1(kind) << height;
     }
@@ -221,7 +235,8 @@ void tst_PlotAxisFit::verticalLabelsKeepApart()
     const QList<Run> runs = inkRuns(image, Qt::Vertical, 0, w.leftPadding() - 2, 8);
     const QList<double> drawn = drawnMajors(w, VelPlotWidget::LeftAxis);
     QCOMPARE(runs.size(), drawn.size());
-    QVERIFY(drawn.size() >= 2);
+    // A short logarithmic axis may keep one decade inside it, its ends on the limits.
+    QVERIFY(drawn.size() >= (kind.contains(QLatin1String("decades")) && height < 240 ? 1 : 2));
 }
 
 void tst_PlotAxisFit::longerAxisTakesMoreTicks_data()
