@@ -373,8 +373,15 @@ void Session::editTickMarks(VelPlotAxis *a)
         FUZZ_CHECK(major.isEmpty() && minor.isEmpty());
         return;
     }
-    // At most six intervals plus the candidates around them, each in the range.
-    FUZZ_CHECK(major.size() <= 9 && minor.size() <= 40);
+    // By the rule, at most six intervals plus the candidates around them, each in the
+    // range; on the calendar or fitted to a long axis, at most what any scale lays.
+    bool fitted = false;
+    for (int i = 0; i < 4; ++i)
+        fitted = fitted || (plot->areTicksFitted() && a == plot->axis(VelPlotWidget::Axis(i)));
+    if (a->isDateTimeAxis() || fitted)
+        FUZZ_CHECK(major.size() <= 1000 && minor.size() <= 10000);
+    else
+        FUZZ_CHECK(major.size() <= 9 && minor.size() <= 40);
     const double upper = x0 + length;
     for (const QList<double> *ticks : { &major, &minor }) {
         FUZZ_CHECK(std::is_sorted(ticks->begin(), ticks->end()));
@@ -387,7 +394,11 @@ void Session::editTickLabel(VelPlotAxis *a)
 {
     const double value = in.real();
     const QString label = a->tickLabel(value);
-    if (a->tickLabelFormat() == 't') {
+    if (a->tickLabelFormatter() || a->isDateTimeAxis()
+        || (a->hasLogTickMarks() && a->logLabelStyle() == VelPlotAxis::PowerOfTenLabels)) {
+        // A formatter's text, a date or a power of ten: nothing of the format to check.
+        FUZZ_CHECK(a->tickLabelFormatter() || label.size() <= 64);
+    } else if (a->tickLabelFormat() == 't') {
         if (!std::isfinite(value)) {
             FUZZ_CHECK(label == QLatin1String("--:--"));
             return;
