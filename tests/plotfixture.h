@@ -114,3 +114,13 @@ inline bool litNear(const QImage &image, const QPointF &p)
         }
     return false;
 }
+
+// How many pixels of two images of one size differ.
+inline int differingPixels(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return n;
+}

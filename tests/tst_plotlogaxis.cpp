@@ -1,3 +1,5 @@
+#include "plotfixture.h"
+
 #include <VelPlotAxis.h>
 #include <VelPlotNavigator.h>
 #include <VelPlotObject.h>
@@ -60,15 +62,6 @@ int litIn(const QImage &image, const QRect &r)
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
             n += image.pixel(x, y) != qRgb(0, 0, 0) ? 1 : 0;
-    return n;
-}
-
-int differingPixels(const QImage &a, const QImage &b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     return n;
 }
 

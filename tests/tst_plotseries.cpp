@@ -1,4 +1,5 @@
 #include "deletionwatch.h"
+#include "plotfixture.h"
 #include "widgetaction.h"
 
 #include <VelPlotObject.h>
@@ -87,15 +88,6 @@ QImage render(QWidget &w, double ratio = 1.0)
     image.fill(Qt::magenta);
     w.render(&image);
     return image;
-}
-
-int differingPixels(const QImage &a, const QImage &b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
 }
 
 const QPen LinePen(QColor(0, 255, 0), 1);
