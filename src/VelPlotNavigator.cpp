@@ -91,6 +91,14 @@ public:
     void endUnheld();
     void cancel();
 
+    // Signals wait until the outermost call or event being handled is done with the
+    // navigator, in the order they arose: a slot may delete it, or start a gesture.
+    void signalLimits(const Limits &after);
+    void signalFinished();
+    void emitDue();
+    // Handles an event, its signals held back until it is done.
+    bool handle(QEvent *event);
+
     void zoomAt(const QPointF &position, double factor, Qt::Orientations orientations);
     void panFromStart(const QPointF &pixels);
     QRectF bandRect() const;
@@ -126,6 +134,34 @@ public:
     // changed.
     Limits touchBase;
     QList<QPointF> touchFingers;
+
+    // The signals due, oldest first: a gesture finished, or the limits it changed to.
+    struct Due
+    {
+        bool finished;
+        Limits limits;
+    };
+    std::deque<Due> due;
+    int depth = 0; // calls and events being handled
+    bool emitting = false;
+    bool quiet = false; // being destroyed
+
+    // Holds a call's or an event's signals back until the outermost one is done; the last
+    // thing it does, as the navigator may be deleted by a slot then.
+    class Entry
+    {
+    public:
+        explicit Entry(Private *d) : d(d) { ++d->depth; }
+        ~Entry()
+        {
+            --d->depth;
+            d->emitDue();
+        }
+        Q_DISABLE_COPY(Entry)
+
+    private:
+        Private *const d;
+    };
 
     // What a drag changed on the widget, to put back.
     bool cursorSet = false;
@@ -232,7 +268,39 @@ void VelPlotNavigator::Private::setLimits(const Limits &limits)
         widget->setSecondaryLimits(s.left(), s.right(), s.top(), s.bottom());
     const Limits after = current();
     if (after != before)
-        Q_EMIT q->limitsChanged(after.primary, after.secondary);
+        signalLimits(after);
+}
+
+void VelPlotNavigator::Private::signalLimits(const Limits &after)
+{
+    if (!quiet)
+        due.push_back({ false, after });
+}
+
+void VelPlotNavigator::Private::signalFinished()
+{
+    if (!quiet)
+        due.push_back({ true, {} });
+}
+
+void VelPlotNavigator::Private::emitDue()
+{
+    if (depth > 0 || emitting)
+        return; // the outer call emits these
+    emitting = true;
+    VelPlotNavigator *const navigator = q;
+    const QPointer<VelPlotNavigator> alive(navigator);
+    while (!due.empty()) {
+        const Due next = due.front();
+        due.pop_front();
+        if (next.finished)
+            Q_EMIT navigator->gestureFinished();
+        else
+            Q_EMIT navigator->limitsChanged(next.limits.primary, next.limits.secondary);
+        if (!alive)
+            return; // deleted by a slot, and this record with it
+    }
+    emitting = false;
 }
 
 void VelPlotNavigator::Private::finish()
@@ -259,7 +327,7 @@ void VelPlotNavigator::Private::finish()
     history.push_back(start);
     if (history.size() > HistoryDepth)
         history.pop_front();
-    Q_EMIT q->gestureFinished();
+    signalFinished();
 }
 
 // Ends the gesture where it started: a cancelled band or a touch the system took back.
@@ -598,6 +666,16 @@ bool VelPlotNavigator::Private::touch(QTouchEvent *event)
 
 bool VelPlotNavigator::Private::handleEvent(QEvent *event)
 {
+    bool used;
+    {
+        const Entry entry(this);
+        used = handle(event);
+    }
+    return used; // this record may be gone: a slot of a signal may have deleted it
+}
+
+bool VelPlotNavigator::Private::handle(QEvent *event)
+{
     if (!widget)
         return false;
     switch (event->type()) {
@@ -662,6 +740,9 @@ VelPlotNavigator::VelPlotNavigator(VelPlotWidget *widget)
 
 VelPlotNavigator::~VelPlotNavigator()
 {
+    // Nothing is signalled from a navigator being destroyed.
+    d->quiet = true;
+    d->due.clear();
     detach();
 }
 
@@ -669,8 +750,9 @@ void VelPlotNavigator::attach(VelPlotWidget *widget)
 {
     if (widget == d->widget)
         return;
-    detach();
-    if (!widget)
+    const QPointer<VelPlotNavigator> alive(this);
+    detach(); // finishing a gesture signals, and a slot may delete the navigator
+    if (!alive || !widget)
         return;
     d->widget = widget;
     Interaction::of(widget, true)->add(d.get(), false);
@@ -680,6 +762,7 @@ void VelPlotNavigator::detach()
 {
     if (!d->widget)
         return;
+    const Private::Entry entry(d.get());
     d->finish();
     if (auto *interaction = Interaction::of(d->widget, false))
         interaction->remove(d.get());
@@ -693,6 +776,7 @@ VelPlotWidget *VelPlotNavigator::widget() const
 
 void VelPlotNavigator::setGestures(Gestures gestures)
 {
+    const Private::Entry entry(d.get());
     d->gestures = gestures;
     if (d->widget) {
         if (!(gestures & RubberBandZoom) && d->active == Private::Active::Band)
@@ -787,6 +871,7 @@ void VelPlotNavigator::zoom(double factor, const QPointF &plotAreaPosition, Qt::
 {
     if (!d->widget || d->active != Private::Active::None)
         return;
+    const Private::Entry entry(d.get());
     d->begin(Private::Active::Step);
     d->zoomAt(plotAreaPosition, factor, orientations);
     d->finish();
@@ -796,6 +881,7 @@ void VelPlotNavigator::pan(const QPointF &pixels)
 {
     if (!d->widget || d->active != Private::Active::None)
         return;
+    const Private::Entry entry(d.get());
     d->begin(Private::Active::Step);
     d->panFromStart(pixels);
     d->finish();
@@ -809,6 +895,7 @@ void VelPlotNavigator::zoomToRect(const QRectF &plotAreaRect)
     if (!(r.width() > 0 && r.height() > 0) || !std::isfinite(r.width()) || !std::isfinite(r.height())
         || !std::isfinite(r.x()) || !std::isfinite(r.y()))
         return;
+    const Private::Entry entry(d.get());
     d->begin(Private::Active::Step);
     d->apply(d->limitsOfRect(r));
     d->finish();
@@ -825,6 +912,7 @@ void VelPlotNavigator::fitToData()
     }
     if (!data.hasX() && !data.hasY())
         return;
+    const Private::Entry entry(d.get());
     d->begin(Private::Active::Step);
     d->apply(d->bounded(fittedLimits(data, FitMargin, d->widget->dataRect())));
     d->finish();
@@ -834,6 +922,7 @@ void VelPlotNavigator::home()
 {
     if (!d->widget || d->active != Private::Active::None || !d->homeLimits)
         return;
+    const Private::Entry entry(d.get());
     d->begin(Private::Active::Step);
     d->setLimits(*d->homeLimits);
     d->finish();
@@ -843,6 +932,7 @@ void VelPlotNavigator::undo()
 {
     if (!d->widget || d->history.empty())
         return;
+    const Private::Entry entry(d.get());
     if (d->active != Private::Active::None)
         d->finish();
     if (d->history.empty())
@@ -851,7 +941,7 @@ void VelPlotNavigator::undo()
     d->history.pop_back();
     d->setLimits(back);
     if (d->widget)
-        Q_EMIT gestureFinished();
+        d->signalFinished();
 }
 
 void VelPlotNavigator::clearHistory()

@@ -2,6 +2,7 @@
 #include <VelPlotObject.h>
 #include <VelPlotWidget.h>
 
+#include <QtCore/QPointer>
 #include <QtGui/QPointingDevice>
 #include <QtGui/QShortcut>
 #include <QtTest/QSignalSpy>
@@ -119,6 +120,8 @@ private Q_SLOTS:
     void rubberBandIsDrawnWhileDragging();
     void attachingChangesOnlyWhatItPutsBack();
     void widgetDeletedDuringADrag();
+    void deletedFromItsOwnSignals_data();
+    void deletedFromItsOwnSignals();
 };
 
 void tst_PlotNavigator::gestures_data()
@@ -601,6 +604,66 @@ void tst_PlotNavigator::widgetDeletedDuringADrag()
         navigator->zoom(2, { 1, 1 });
         delete navigator;
     }
+}
+
+void tst_PlotNavigator::deletedFromItsOwnSignals_data()
+{
+    QTest::addColumn<bool>("onFinished"); // else on limitsChanged
+    QTest::addColumn<Gesture>("gesture");
+
+    const Gesture wheel = [](Navigated &n) { n.wheel({ 95, 60 }, { 0, 120 }); };
+    const Gesture slot = [](Navigated &n) { n.navigator->zoom(2, { 95, 60 }); };
+    const Gesture doubleClick = [](Navigated &n) {
+        auto *set = new VelPlotObject(Qt::white, VelPlotObject::Points);
+        set->addPoint(10, 10);
+        set->addPoint(110, 60);
+        n.widget->addPlotObject(set);
+        QTest::mouseDClick(n.widget.get(), Qt::LeftButton, {}, Navigated::at(100, 100));
+    };
+    // Detaching finishes the drag under way, which signals.
+    const Gesture detachMidDrag = [](Navigated &n) {
+        QTest::mousePress(n.widget.get(), Qt::LeftButton, {}, Navigated::at(100, 100));
+        QTest::mouseMove(n.widget.get(), Navigated::at(150, 80));
+        if (n.navigator)
+            n.navigator->detach();
+    };
+    const Gesture undo = [](Navigated &n) {
+        n.navigator->zoom(2, { 95, 60 });
+        if (n.navigator)
+            n.navigator->undo();
+    };
+    for (const bool onFinished : { false, true }) {
+        const char *signal = onFinished ? "gestureFinished" : "limitsChanged";
+        QTest::addRow("%s, a wheel", signal) << onFinished << wheel;
+        QTest::addRow("%s, a slot", signal) << onFinished << slot;
+        QTest::addRow("%s, a double click", signal) << onFinished << doubleClick;
+        QTest::addRow("%s, detached mid-drag", signal) << onFinished << detachMidDrag;
+        QTest::addRow("%s, undo", signal) << onFinished << undo;
+    }
+}
+
+// A slot may delete the navigator while it signals, from any gesture or call.
+void tst_PlotNavigator::deletedFromItsOwnSignals()
+{
+    QFETCH(bool, onFinished);
+    QFETCH(Gesture, gesture);
+    Navigated n;
+    QVERIFY(QTest::qWaitForWindowExposed(n.widget.get()));
+    n.limitsChanged.reset();
+    n.gestureFinished.reset();
+    QPointer<VelPlotNavigator> navigator = n.navigator;
+    const auto gone = [&n] { delete n.navigator; };
+    if (onFinished)
+        QObject::connect(n.navigator, &VelPlotNavigator::gestureFinished, n.navigator, gone);
+    else
+        QObject::connect(n.navigator, &VelPlotNavigator::limitsChanged, n.navigator, gone);
+    // The gestures see a deleted navigator as null.
+    QObject::connect(n.navigator, &QObject::destroyed, n.widget.get(), [&n] { n.navigator = nullptr; });
+    gesture(n);
+    QVERIFY(!navigator);
+    // The widget goes on without it.
+    n.wheel({ 95, 60 }, { 0, 120 });
+    QTest::mouseClick(n.widget.get(), Qt::LeftButton, {}, Navigated::at(100, 100));
 }
 
 QTEST_MAIN(tst_PlotNavigator)
