@@ -11,6 +11,7 @@
 
 #include <QtCore/QtGlobal>
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -45,7 +46,11 @@ public:
     qsizetype runStart(qsizetype i) const;
     // The end of the run holding i: the start of the next, or end().
     qsizetype runEnd(qsizetype i) const;
-    bool isMonotonic() const { return runStarts.size() <= 1; }
+    // One run of numbers: a lone point of a NaN x is a run of its own, but no number.
+    bool isMonotonic() const
+    {
+        return runStarts.size() <= 1 && !(endIndex - firstIndex == 1 && std::isnan(x(firstIndex)));
+    }
     bool hasNaNY() const { return nanYs > 0; }
 
     // Where the first lowest and the first highest y from a up to before b are, NaN left

@@ -302,6 +302,7 @@ void tst_PlotSeries::runsAndGapsDrawAsTheWholeSeries_data()
     QTest::newRow("NaN y, alone and in a stretch") << series(NaNGaps, 100000) << true << true;
     QTest::newRow("fewer than two points per column") << series(NoisySine, 2 * 740 - 1) << true << false;
     QTest::newRow("empty") << QList<QPointF>() << true << false;
+    QTest::newRow("one point of a NaN x") << QList<QPointF> { QPointF(NaN, 1.0) } << false << false;
 }
 
 // Each run of x that never falls is reduced on its own, and a NaN, of x or y, breaks the
