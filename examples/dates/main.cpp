@@ -6,6 +6,7 @@
 #include <VelPlotWidget.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QTimeZone>
 #include <QtWidgets/QApplication>
 
 #include <cmath>
@@ -29,7 +30,7 @@ int main(int argc, char *argv[])
                                    VelPlotObject::Square);
     highs->setName(QStringLiteral("Daily high"));
     lows->setName(QStringLiteral("Daily low"));
-    const QDateTime first(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    const QDateTime first(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
     for (int day = 0; day < 31; ++day) {
         const double t = double(first.addDays(day).toSecsSinceEpoch());
         const double mean = 6 + 0.25 * day + 3 * std::sin(day / 2.5);
