@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     PlotUiLoader loader;
-    loader.clearPluginPaths(); // the loader above needs none
+    loader.clearPluginPaths(); // no Designer plugins to load: createWidget() makes the plot
     QFile file(QStringLiteral(":/form.ui")); // compiled in as a resource
     if (!file.open(QIODevice::ReadOnly))
         return 1;
@@ -44,8 +44,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    auto *wave = new VelPlotObject(QColor(0x3f, 0x51, 0xb5), VelPlotObject::Lines);
-    wave->setLinePen(QPen(QColor(0x3f, 0x51, 0xb5), 2));
+    const QColor indigo(0x3f, 0x51, 0xb5);
+    auto *wave = new VelPlotObject(indigo, VelPlotObject::Lines);
+    wave->setLinePen(QPen(indigo, 2));
     for (int i = 0; i <= 200; ++i)
         wave->addPoint(i / 20.0, std::exp(-i / 120.0) * std::sin(i / 5.0));
     plot->addPlotObject(wave); // the widget owns it from here

@@ -25,11 +25,11 @@ int main(int argc, char *argv[])
 
     auto *series = new VelPlotSeries(&plot); // deleted with the plot
     series->plotObject()->setLinePen(QPen(QColor(0x81, 0xc7, 0x84), 2));
-    series->setWindow(10);           // or setCapacity(500): the newest 500 samples
+    series->setWindow(10); // seconds; or setCapacity(500) for the newest 500 samples
     series->setFollowingNewest(true); // the x limits scroll with the data
     series->attach(&plot);
 
-    // Each tick stands for a reading of 20 ms; here a made-up signal.
+    // Each tick of the timer brings one reading, 20 ms after the last; here a made-up signal.
     constexpr double SampleTime = 0.02;
     qint64 sample = 0;
     const auto tick = [&] {

@@ -32,9 +32,10 @@ int main(int argc, char *argv[])
         auto *cloud = new VelPlotObject(group.color, VelPlotObject::Points, 3, VelPlotObject::Circle);
         for (int i = 0; i < 80; ++i) {
             const double height = group.height + 6 * spread(random);
-            const double weight = group.weight + 0.9 * (height - group.height) + 5 * spread(random);
+            const double residual = 5 * spread(random);
+            const double weight = group.weight + 0.9 * (height - group.height) + residual;
             // Label the outliers only: a label for every point would hide the data.
-            const bool outlier = std::abs(weight - group.weight - 0.9 * (height - group.height)) > 10;
+            const bool outlier = std::abs(residual) > 10;
             cloud->addPoint(height, weight, outlier ? QStringLiteral("%1 kg").arg(weight, 0, 'f', 1)
                                                     : QString());
         }
