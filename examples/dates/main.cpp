@@ -25,9 +25,9 @@ int main(int argc, char *argv[])
     plot.setShowGrid(true);
     plot.setGridColor(QColor(60, 60, 60));
 
-    auto *highs = new VelPlotObject(QColor(0xff, 0x8a, 0x65), VelPlotObject::Lines | VelPlotObject::Points, 3);
-    auto *lows = new VelPlotObject(QColor(0x64, 0xb5, 0xf6), VelPlotObject::Lines | VelPlotObject::Points, 3,
-                                   VelPlotObject::Square);
+    const VelPlotObject::PlotTypes drawn = VelPlotObject::Lines | VelPlotObject::Points;
+    auto *highs = new VelPlotObject(QColor(0xff, 0x8a, 0x65), drawn, 3, VelPlotObject::Circle);
+    auto *lows = new VelPlotObject(QColor(0x64, 0xb5, 0xf6), drawn, 3, VelPlotObject::Square);
     highs->setName(QStringLiteral("Daily high"));
     lows->setName(QStringLiteral("Daily low"));
     const QDateTime first(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());

@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
         { QColor(0xff, 0xb7, 0x4d), 182, 80 },
     };
     for (const auto &group : groups) {
-        auto *cloud = new VelPlotObject(group.color, VelPlotObject::Points, 3, VelPlotObject::Circle);
+        auto *cloud = new VelPlotObject(group.color, VelPlotObject::Points, 3); // circles
         for (int i = 0; i < 80; ++i) {
             const double height = group.height + 6 * spread(random);
             const double residual = 5 * spread(random);

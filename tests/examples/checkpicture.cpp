@@ -27,8 +27,7 @@ int pixelsOf(const QImage &image, const QRect &area, QRgb colour)
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            count += qRgb(qRed(image.pixel(x, y)), qGreen(image.pixel(x, y)), qBlue(image.pixel(x, y)))
-                    == colour;
+            count += (image.pixel(x, y) & RGB_MASK) == (colour & RGB_MASK);
     return count;
 }
 
@@ -37,21 +36,27 @@ int pixelsOf(const QImage &image, const QRect &area, QRgb colour)
 int main(int argc, char *argv[])
 {
     if (argc < 5)
-        return fail(QStringLiteral("usage: velplot-check-picture FILE WIDTHxHEIGHT X,Y,WIDTH,HEIGHT COLOUR..."));
+        return fail(QStringLiteral(
+                "usage: velplot-check-picture FILE WIDTHxHEIGHT X,Y,WIDTH,HEIGHT COLOUR..."));
     const QString file = QString::fromLocal8Bit(argv[1]);
     const QStringList size = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
     const QStringList area = QString::fromLocal8Bit(argv[3]).split(QLatin1Char(','));
     if (size.size() != 2 || area.size() != 4)
         return fail(QStringLiteral("bad size or rectangle"));
     const QSize expectedSize(size.at(0).toInt(), size.at(1).toInt());
-    const QRect plotArea(area.at(0).toInt(), area.at(1).toInt(), area.at(2).toInt(), area.at(3).toInt());
+    const QRect plotArea(area.at(0).toInt(), area.at(1).toInt(), area.at(2).toInt(),
+                         area.at(3).toInt());
 
     const QImage image(file);
     if (image.isNull())
         return fail(QStringLiteral("%1 is not a picture").arg(file));
     if (image.size() != expectedSize)
-        return fail(QStringLiteral("%1 is %2x%3, not %4x%5").arg(file).arg(image.width()).arg(image.height())
-                            .arg(expectedSize.width()).arg(expectedSize.height()));
+        return fail(QStringLiteral("%1 is %2x%3, not %4x%5")
+                            .arg(file)
+                            .arg(image.width())
+                            .arg(image.height())
+                            .arg(expectedSize.width())
+                            .arg(expectedSize.height()));
     if (!image.rect().contains(plotArea))
         return fail(QStringLiteral("the rectangle lies outside the picture"));
 
