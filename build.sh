@@ -14,15 +14,18 @@
 #                                each compared with a fresh widget's
 #   ./build.sh bench [--benchmark_filter=...]
 #                                optimised build, then the benchmarks and their table
+#   ./build.sh package           optimised build for the /usr prefix, then its .tar.gz and
+#                                Debian packages under build/package
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Qt's UiTools package needs the OpenGL development files without depending on them.
+# Qt's UiTools package needs the OpenGL development files without depending on them;
+# making and unpacking the Debian packages, which a test does too, needs dpkg-dev and file.
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins qt6-svg-dev
-          qt6-tools-dev libqt6opengl6-dev fonts-dejavu-core)
+          qt6-tools-dev libqt6opengl6-dev fonts-dejavu-core dpkg-dev file)
 
 usage() {
-    echo "usage: $0 gallery | $0 test [--sanitize] [--fuzz[=SECONDS]] [--stress[=PAINTS]] | $0 bench [--benchmark_OPTION...]" >&2
+    echo "usage: $0 gallery | $0 test [--sanitize] [--fuzz[=SECONDS]] [--stress[=PAINTS]] | $0 bench [--benchmark_OPTION...] | $0 package" >&2
     exit 2
 }
 
@@ -153,6 +156,13 @@ case $command in
         cmake --build build/bench
         with_runtime_dir
         build/bench/bench/velplot-bench "${bench_args[@]}"
+        ;;
+    package)
+        require_packages "${packages[@]}"
+        cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+            -DVELPLOT_BUILD_TESTS=OFF -DVELPLOT_WARNINGS_AS_ERRORS=ON
+        cmake --build build/package
+        (cd build/package && cpack)
         ;;
     *) usage ;;
 esac
