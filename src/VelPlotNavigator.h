@@ -32,15 +32,17 @@ class VELPLOT_EXPORT VelPlotNavigator : public QObject
     Q_OBJECT
 
 public:
+    /// The gestures, each of which can be switched off; see setGestures().
     enum Gesture {
-        WheelZoom = 0x01,
-        DragPan = 0x02,
-        RubberBandZoom = 0x04,
-        PinchZoom = 0x08,
-        KeyboardNavigation = 0x10,
-        DoubleClickFit = 0x20,
-        AllGestures = 0x3f
+        WheelZoom = 0x01,          ///< the wheel, or two fingers scrolling on a touch pad, zooms
+        DragPan = 0x02,            ///< a left drag, or one finger on a touch screen, pans
+        RubberBandZoom = 0x04,     ///< a right drag, or Shift and a left drag, zooms into its band
+        PinchZoom = 0x08,          ///< a pinch on a touch pad or a touch screen zooms
+        KeyboardNavigation = 0x10, ///< +, -, the arrow keys, Home and Backspace
+        DoubleClickFit = 0x20,     ///< a double click fits the limits to the data
+        AllGestures = 0x3f         ///< every gesture above
     };
+    /// A combination of Gesture values.
     Q_DECLARE_FLAGS(Gestures, Gesture)
     Q_FLAG(Gestures)
 

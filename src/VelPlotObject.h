@@ -26,19 +26,20 @@ public:
         Lines = 2,  ///< a line from each point to the next
         Bars = 4    ///< a bar for every point, from y = 0 to the point
     };
+    /// A combination of PlotType values.
     Q_DECLARE_FLAGS(PlotTypes, PlotType)
 
     /// The symbol drawn at every point when Points is set.
     enum PointStyle : int {
-        NoPoints = 0,
-        Circle = 1,
-        Letter = 2, ///< the first character of the point's label
-        Triangle = 3,
-        Square = 4,
-        Pentagon = 5,
-        Hexagon = 6,
-        Asterisk = 7,
-        Star = 8
+        NoPoints = 0, ///< no symbol
+        Circle = 1,   ///< a circle of radius size()
+        Letter = 2,   ///< the first character of the point's label
+        Triangle = 3, ///< a triangle pointing up
+        Square = 4,   ///< a square of half-side size()
+        Pentagon = 5, ///< a pentagon pointing up
+        Hexagon = 6,  ///< a hexagon standing on a corner
+        Asterisk = 7, ///< an asterisk of six spokes
+        Star = 8      ///< a five-pointed star
     };
 
     /// Constructs an empty data set drawn as \a otype, with symbols of \a ps

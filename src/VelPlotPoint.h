@@ -23,12 +23,18 @@ public:
 
     /// Allocates a point together with its data, in one block: a data set of millions of
     /// points then costs one allocation per point. Placement and nothrow forms work as usual.
+    /// \sa operator delete()
     static void *operator new(std::size_t size);
+    /// Allocates a point together with its data as operator new() does, returning null
+    /// instead of throwing when memory runs out.
     static void *operator new(std::size_t size, const std::nothrow_t &) noexcept;
+    /// Constructs a point in the storage at \a where, which the caller provides.
     static void *operator new(std::size_t, void *where) noexcept { return where; }
     /// Frees a point allocated by any of the forms above.
     static void operator delete(void *p) noexcept;
+    /// Frees a point allocated by the nothrow operator new().
     static void operator delete(void *p, const std::nothrow_t &) noexcept;
+    /// Does nothing: the caller of placement new owns the storage.
     static void operator delete(void *, void *) noexcept { }
 
     /// Returns the position in data coordinates.

@@ -25,14 +25,23 @@ class VelPlotPoint;
 class VELPLOT_EXPORT VelPlotWidget : public QFrame
 {
     Q_OBJECT
+    /// The left padding in pixels, explicit or automatic; read-only, set by setLeftPadding().
     Q_PROPERTY(int leftPadding READ leftPadding)
+    /// The right padding in pixels, explicit or automatic; read-only, set by setRightPadding().
     Q_PROPERTY(int rightPadding READ rightPadding)
+    /// The top padding in pixels, explicit or automatic; read-only, set by setTopPadding().
     Q_PROPERTY(int topPadding READ topPadding)
+    /// The bottom padding in pixels, explicit or automatic; read-only, set by setBottomPadding().
     Q_PROPERTY(int bottomPadding READ bottomPadding)
+    /// The colour the whole widget is filled with before anything is drawn; black by default.
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
+    /// The colour of the axes, tick marks, tick labels and titles; white by default.
     Q_PROPERTY(QColor foregroundColor READ foregroundColor WRITE setForegroundColor)
+    /// The colour of the grid lines; gray by default.
     Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor)
+    /// Whether the grid is drawn over the data; false by default.
     Q_PROPERTY(bool grid READ isGridShown WRITE setShowGrid)
+    /// Whether resting the mouse on a point shows its label as a tool tip; true by default.
     Q_PROPERTY(bool objectToolTip READ isObjectToolTipShown WRITE setObjectToolTipShown)
 
 public:
