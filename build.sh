@@ -12,17 +12,22 @@
 #   ./build.sh test --stress[=PAINTS]
 #                                the same, then PAINTS (3000) paints of a changing widget,
 #                                each compared with a fresh widget's
+#   ./build.sh test --docs       the same, then the reference documentation, as below
 #   ./build.sh bench [--benchmark_filter=...]
 #                                optimised build, then the benchmarks and their table
+#   ./build.sh docs              the reference documentation, HTML and a Qt help file,
+#                                stopping at any warning, such as an undocumented member
 set -euo pipefail
 cd "$(dirname "$0")"
 
 # Qt's UiTools package needs the OpenGL development files without depending on them.
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins qt6-svg-dev
           qt6-tools-dev libqt6opengl6-dev fonts-dejavu-core)
+# The reference documentation's, on top: qhelpgenerator writes the .qch, sqlite3 reads it back.
+docs_packages=(doxygen graphviz qt6-documentation-tools sqlite3)
 
 usage() {
-    echo "usage: $0 gallery | $0 test [--sanitize] [--fuzz[=SECONDS]] [--stress[=PAINTS]] | $0 bench [--benchmark_OPTION...]" >&2
+    echo "usage: $0 gallery | $0 test [--sanitize] [--fuzz[=SECONDS]] [--stress[=PAINTS]] [--docs] | $0 bench [--benchmark_OPTION...] | $0 docs" >&2
     exit 2
 }
 
@@ -89,11 +94,22 @@ fuzz() {
         "$work" tests/fuzz/corpus
 }
 
+# Doxygen's HTML and the .qch, without building the library; any warning fails.
+docs() {
+    require_packages "${packages[@]}" "${docs_packages[@]}"
+    configure build/docs -DVELPLOT_BUILD_DOCS=ON -DVELPLOT_BUILD_TESTS=OFF \
+        -DVELPLOT_BUILD_EXAMPLES=OFF -DVELPLOT_BUILD_DESIGNER_PLUGIN=OFF
+    with_runtime_dir
+    cmake --build build/docs --target velplot_docs
+    echo "build.sh: the reference is in build/docs/docs/html/index.html and build/docs/docs/velplot.qch"
+}
+
 command=${1:-}
 shift || true
 sanitize=false
 fuzz_seconds=0
 stress_paints=0
+build_docs=false
 bench_args=()
 for arg in "$@"; do
     case $command:$arg in
@@ -103,6 +119,7 @@ for arg in "$@"; do
             fuzz_seconds=${arg#--fuzz=}
             [[ $fuzz_seconds =~ ^[1-9][0-9]{0,5}$ ]] || usage
             ;;
+        test:--docs) build_docs=true ;;
         test:--stress) stress_paints=3000 ;;
         test:--stress=*)
             stress_paints=${arg#--stress=}
@@ -145,6 +162,9 @@ case $command in
             with_runtime_dir
             build/release/tests/stress/velplot-stress --paints="$stress_paints"
         fi
+        if $build_docs; then
+            docs
+        fi
         ;;
     bench)
         require_packages "${packages[@]}" libbenchmark-dev
@@ -154,5 +174,6 @@ case $command in
         with_runtime_dir
         build/bench/bench/velplot-bench "${bench_args[@]}"
         ;;
+    docs) docs ;;
     *) usage ;;
 esac
