@@ -12,10 +12,13 @@
 #   ./build.sh test --stress[=PAINTS]
 #                                the same, then PAINTS (3000) paints of a changing widget,
 #                                each compared with a fresh widget's
+#   ./build.sh test --docs       the same, then the reference documentation, as below
 #   ./build.sh bench [--benchmark_filter=...]
 #                                optimised build, then the benchmarks and their table
 #   ./build.sh package           optimised build for the /usr prefix, then its .tar.gz and
 #                                Debian packages under build/package
+#   ./build.sh docs              the reference documentation, HTML and a Qt help file,
+#                                stopping at any warning, such as an undocumented member
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,9 +26,11 @@ cd "$(dirname "$0")"
 # making and unpacking the Debian packages, which a test does too, needs dpkg-dev and file.
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins qt6-svg-dev
           qt6-tools-dev libqt6opengl6-dev fonts-dejavu-core dpkg-dev file)
+# The reference documentation's, on top: qhelpgenerator writes the .qch, sqlite3 reads it back.
+docs_packages=(doxygen graphviz qt6-documentation-tools sqlite3)
 
 usage() {
-    echo "usage: $0 gallery | $0 test [--sanitize] [--fuzz[=SECONDS]] [--stress[=PAINTS]] | $0 bench [--benchmark_OPTION...] | $0 package" >&2
+    echo "usage: $0 gallery | $0 test [--sanitize] [--fuzz[=SECONDS]] [--stress[=PAINTS]] [--docs] | $0 bench [--benchmark_OPTION...] | $0 package | $0 docs" >&2
     exit 2
 }
 
@@ -92,11 +97,22 @@ fuzz() {
         "$work" tests/fuzz/corpus
 }
 
+# Doxygen's HTML and the .qch, without building the library; any warning fails.
+docs() {
+    require_packages "${packages[@]}" "${docs_packages[@]}"
+    configure build/docs -DVELPLOT_BUILD_DOCS=ON -DVELPLOT_BUILD_TESTS=OFF \
+        -DVELPLOT_BUILD_EXAMPLES=OFF -DVELPLOT_BUILD_DESIGNER_PLUGIN=OFF
+    with_runtime_dir
+    cmake --build build/docs --target velplot_docs
+    echo "build.sh: the reference is in build/docs/docs/html/index.html and build/docs/docs/velplot.qch"
+}
+
 command=${1:-}
 shift || true
 sanitize=false
 fuzz_seconds=0
 stress_paints=0
+build_docs=false
 bench_args=()
 for arg in "$@"; do
     case $command:$arg in
@@ -106,6 +122,7 @@ for arg in "$@"; do
             fuzz_seconds=${arg#--fuzz=}
             [[ $fuzz_seconds =~ ^[1-9][0-9]{0,5}$ ]] || usage
             ;;
+        test:--docs) build_docs=true ;;
         test:--stress) stress_paints=3000 ;;
         test:--stress=*)
             stress_paints=${arg#--stress=}
@@ -148,6 +165,9 @@ case $command in
             with_runtime_dir
             build/release/tests/stress/velplot-stress --paints="$stress_paints"
         fi
+        if $build_docs; then
+            docs
+        fi
         ;;
     bench)
         require_packages "${packages[@]}" libbenchmark-dev
@@ -164,5 +184,6 @@ case $command in
         cmake --build build/package
         (cd build/package && cpack)
         ;;
+    docs) docs ;;
     *) usage ;;
 esac

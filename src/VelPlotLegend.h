@@ -22,6 +22,19 @@ class VelPlotWidget;
 /// data set first, then places the legend and marks it in the plot mask, then places every
 /// point label, which so keeps clear of the legend and of all the data, and draws the
 /// legend last, under the axes. A widget shows one legend at a time.
+///
+/// \code
+/// auto *measured = new VelPlotObject(Qt::yellow, VelPlotObject::Points);
+/// measured->setName("measured");
+/// auto *model = new VelPlotObject(Qt::cyan, VelPlotObject::Lines);
+/// model->setName("model");
+/// plot.addPlotObjects({ measured, model });
+///
+/// auto *legend = new VelPlotLegend(&plot); // deleted with the plot
+/// legend->setPlacement(VelPlotLegend::TopLeftCorner);
+/// \endcode
+///
+/// \sa VelPlotObject::setName(), VelPlotObject::setLegendShown(), \ref labels
 class VELPLOT_EXPORT VelPlotLegend : public QObject
 {
     Q_OBJECT
@@ -57,28 +70,37 @@ public:
 
     /// Shows the legend on \a widget, leaving the widget shown on before; null detaches.
     /// A legend the widget showed before is detached from it.
+    /// \sa detach(), widget()
     void attach(VelPlotWidget *widget);
     /// Stops showing the legend; the widget repaints without it.
+    /// \sa attach()
     void detach();
     /// Returns the widget the legend is shown on, or null.
+    /// \sa attach()
     VelPlotWidget *widget() const;
 
     /// Sets where the legend goes; BestPlace by default.
+    /// \sa placement(), setPosition(), boxSize()
     void setPlacement(Placement placement);
     /// Returns where the legend goes.
+    /// \sa setPlacement()
     Placement placement() const;
     /// Puts the legend's top left corner at \a topLeft, in plot-area pixels, and sets the
     /// placement to AtPosition. A position with a coordinate that is not finite draws no
     /// legend.
+    /// \sa position(), setPlacement()
     void setPosition(const QPointF &topLeft);
     /// Returns the position AtPosition puts the legend's top left corner at.
+    /// \sa setPosition()
     QPointF position() const;
 
     /// Returns the size of the box for the widget's data sets and font now, in pixels, as
     /// for making room for it in a padding; an empty size when nothing would be listed.
+    /// \sa drawnRect(), VelPlotWidget::setRightPadding()
     QSize boxSize() const;
     /// Returns the box's place at the widget's last paint, in plot-area pixels, however much
     /// of it the plot area's or the widget's edges cut off; a null rectangle when it had none.
+    /// \sa boxSize(), placement()
     QRectF drawnRect() const;
 
 public:

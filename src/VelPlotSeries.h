@@ -24,6 +24,16 @@ class VelPlotWidget;
 /// ratio to the widget's. Each run of points whose x never falls is reduced on its own, and
 /// a NaN y, which breaks the line, splits its column. A capacity or a window keeps a live
 /// series to its newest points.
+///
+/// \code
+/// VelPlotSeries *series = new VelPlotSeries(&plot); // deleted with the plot
+/// series->setData(x.data(), y.data(), x.size());
+/// series->plotObject()->setLinePen(QPen(Qt::green));
+/// series->attach(&plot);
+/// plot.fitToData();
+/// \endcode
+///
+/// \sa \ref series, VelPlotObject, VelPlotWidget::fitToData()
 class VELPLOT_EXPORT VelPlotSeries : public QObject
 {
     Q_OBJECT
@@ -35,49 +45,66 @@ public:
     ~VelPlotSeries() override;
 
     /// Replaces the data with \a points.
+    /// \sa appendData(), size(), at()
     void setData(const QList<QPointF> &points);
     /// Replaces the data with the \a count pairs \a x[i], \a y[i].
+    /// \sa appendData()
     void setData(const double *x, const double *y, qsizetype count);
     /// Appends the \a count pairs \a x[i], \a y[i] to the data.
+    /// \sa setData(), setCapacity(), setWindow(), setFollowingNewest()
     void appendData(const double *x, const double *y, qsizetype count);
     /// Returns the number of data points.
+    /// \sa at(), setData()
     qsizetype size() const;
     /// Returns data point \a i, or (0, 0) for an index out of range.
+    /// \sa size()
     QPointF at(qsizetype i) const;
     /// Returns whether every x is a number and none is smaller than the one before it: the
     /// series is one run.
+    /// \sa isReduced()
     bool isMonotonic() const;
     /// Returns whether the data set held fewer points than the series after the last refill.
+    /// \sa isMonotonic(), plotObject()
     bool isReduced() const;
 
     /// Keeps at most the newest \a points points, dropping the oldest as data comes; 0 or
     /// less keeps every point, the default.
+    /// \sa capacity(), setWindow()
     void setCapacity(qsizetype points);
     /// Returns the number of points kept at most, or 0 for all.
+    /// \sa setCapacity()
     qsizetype capacity() const;
     /// Keeps only the points whose x lies within \a span of the newest point's, dropping the
     /// oldest as data comes; 0, a negative or a span that is not finite keeps every point,
     /// the default.
+    /// \sa window(), setCapacity(), setFollowingNewest()
     void setWindow(double span);
     /// Returns the span of x kept, or 0 for all.
+    /// \sa setWindow()
     double window() const;
     /// Sets whether the attached widget's x limits follow the newest point as data comes,
     /// keeping the span of the window when one is set, else their own.
+    /// \sa isFollowingNewest(), setWindow()
     void setFollowingNewest(bool follow);
     /// Returns whether the x limits follow the newest point; false by default.
+    /// \sa setFollowingNewest()
     bool isFollowingNewest() const;
 
     /// Returns the data set the series fills and hands to its widget; never null. If a
     /// widget deletes it, the series makes a new one with the same pens, brushes, flags,
     /// size and style.
+    /// \sa attach(), \ref ownership
     VelPlotObject *plotObject() const;
     /// Appends the data set to \a widget's data sets and keeps it filled for that widget;
     /// the series leaves the widget it was attached to before. Null detaches.
+    /// \sa detach(), widget(), plotObject()
     void attach(VelPlotWidget *widget);
     /// Takes the data set out of the widget's data sets, without deleting it, and stops
     /// filling it for that widget.
+    /// \sa attach()
     void detach();
     /// Returns the widget the series is attached to, or null.
+    /// \sa attach()
     VelPlotWidget *widget() const;
 
 protected:
