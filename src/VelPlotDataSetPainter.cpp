@@ -15,6 +15,7 @@
 
 #include <array>
 #include <climits>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -296,7 +297,9 @@ template<bool Linear>
 void DataSetPainter::drawSymbolsMapped(bool queueLabels)
 {
     const QRect area = context.plotArea;
-    const double s = set.size;
+    // A symbol far larger than any plot area covers it as a larger one would; an infinite
+    // one has no shape Qt can draw without warning.
+    const double s = std::isnan(set.size) ? set.size : std::clamp(set.size, -FarAway, FarAway);
     const VelPlotObject::PointStyle style = set.pointStyle;
     // Asterisks' spokes go out in drawLines() calls, and squares in drawRects() calls,
     // where that paints alike.

@@ -6,6 +6,7 @@
 #include <QtTest/QtTest>
 
 #include <functional>
+#include <limits>
 
 #include <memory>
 
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void barsReachFromZero();
     void barsReachingBeyondSinglePrecision_data();
     void barsReachingBeyondSinglePrecision();
+    void symbolsOfEndlessSize_data();
+    void symbolsOfEndlessSize();
     void linesJoinPointsInListOrder();
     void longLinesDrawAsSegmentBySegment_data();
     void longLinesDrawAsSegmentBySegment();
@@ -219,6 +222,38 @@ void tst_PlotDraw::barsReachingBeyondSinglePrecision()
     QVERIFY(litNear(image, QPoint(80, 40)));
     QVERIFY(!litNear(image, QPoint(20, 60))); // below y = 0
     QVERIFY(litNear(image, QPoint(50, 5)));   // the second, up to the top
+}
+
+void tst_PlotDraw::symbolsOfEndlessSize_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<double>("size");
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int style = VelPlotObject::Circle; style <= VelPlotObject::Star; ++style) {
+        for (double size : { inf, -inf, 1e300, -1e300 })
+            QTest::addRow("style %d, size %g", style, size) << style << size;
+    }
+}
+
+// Symbols larger than any plot area, infinite ones too, draw without Qt warning about
+// their geometry; a circle covers the plot area as a very large one would.
+void tst_PlotDraw::symbolsOfEndlessSize()
+{
+    QFETCH(int, style);
+    QFETCH(double, size);
+    for (bool antialiased : { false, true }) {
+        TestPlot plot(100, 100);
+        plot.setLimits(0, 10, 0, 10);
+        PlotCanvas canvas(plot);
+        canvas.painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        VelPlotObject object(Qt::white, VelPlotObject::Points, size, VelPlotObject::PointStyle(style));
+        object.setBrush(Qt::white);
+        object.addPoint(5, 5, QStringLiteral("L"));
+        object.draw(&canvas.painter, &plot);
+        const QImage &image = canvas.finish();
+        if (style == VelPlotObject::Circle && size > 0)
+            QVERIFY(litNear(image, QPoint(10, 90)));
+    }
 }
 
 void tst_PlotDraw::linesJoinPointsInListOrder()
