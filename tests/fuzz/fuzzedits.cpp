@@ -396,8 +396,9 @@ void Session::editTickLabel(VelPlotAxis *a)
     const QString label = a->tickLabel(value);
     if (a->tickLabelFormatter() || a->isDateTimeAxis()
         || (a->hasLogTickMarks() && a->logLabelStyle() == VelPlotAxis::PowerOfTenLabels)) {
-        // A formatter's text, a date or a power of ten: nothing of the format to check.
-        FUZZ_CHECK(a->tickLabelFormatter() || label.size() <= 64);
+        // A formatter's text, a date or a power of ten: nothing of the format to check,
+        // but off the calendar a date axis writes numbers by the format, bounded as below.
+        FUZZ_CHECK(a->tickLabelFormatter() || label.size() <= 2400);
     } else if (a->tickLabelFormat() == 't') {
         if (!std::isfinite(value)) {
             FUZZ_CHECK(label == QLatin1String("--:--"));
