@@ -3,6 +3,8 @@
 #include "VelPlotAxisLayout_p.h"
 #include "VelPlotLogTicks_p.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -89,8 +91,29 @@ Spacing spacingOf(const QFontMetricsF &metrics, bool horizontal)
 }
 
 // Whether the labels of the majors inside the axis keep clear of each other.
+// Label sizes by text, for one fit: the levels a fit tries share many labels, and a
+// formatter may write the same text at every tick.
+class LabelSizes
+{
+public:
+    explicit LabelSizes(const QFontMetricsF &metrics) : metrics(metrics) { }
+    QSizeF of(const QString &text)
+    {
+        const auto known = sizes.constFind(text);
+        if (known != sizes.cend())
+            return *known;
+        const QSizeF size = labelSize(metrics, text);
+        sizes.insert(text, size);
+        return size;
+    }
+
+private:
+    const QFontMetricsF &metrics;
+    QHash<QString, QSizeF> sizes;
+};
+
 bool labelsFit(const AxisTicks &ticks, const TickFit &fit, const QFontMetricsF &metrics,
-               double start, double length)
+               double start, double length, LabelSizes &sizes)
 {
     const Spacing spacing = spacingOf(metrics, fit.horizontal);
     double lastAt = 0.0;
@@ -100,7 +123,7 @@ bool labelsFit(const AxisTicks &ticks, const TickFit &fit, const QFontMetricsF &
         const double at = (ticks.majors.at(i) - start) * fit.pixels / length;
         if (!(at > 0.0 && at < fit.pixels))
             continue;
-        const QSizeF size = labelSize(metrics, ticks.labels.value(i));
+        const QSizeF size = sizes.of(ticks.labels.value(i));
         const double half = (fit.horizontal ? size.width() : size.height()) / 2.0;
         if (any && (at - lastAt < spacing.pitch || at - lastAt < lastHalf + half + spacing.gap))
             return false;
@@ -191,6 +214,7 @@ AxisTicks fitTicks(const TickScale &scale, const TickFit &fit, double start, dou
                    const std::function<void(AxisTicks &)> &writeLabels)
 {
     const QFontMetricsF metrics(fit.font);
+    LabelSizes sizes(metrics);
     const Spacing spacing = spacingOf(metrics, fit.horizontal);
     // No level denser than the least tick pitch allows can fit, nor one that lays more
     // ticks than any scale makes; but on a short axis a spacing of a third of the range,
@@ -201,7 +225,7 @@ AxisTicks fitTicks(const TickScale &scale, const TickFit &fit, double start, dou
     for (; level < sparsest; ++level) {
         AxisTicks majors = scale.ticks(level, false);
         writeLabels(majors);
-        if (labelsFit(majors, fit, metrics, start, length))
+        if (labelsFit(majors, fit, metrics, start, length, sizes))
             break;
     }
     AxisTicks ticks = scale.ticks(level, true);
@@ -213,6 +237,7 @@ AxisTicks fitLogTicks(double low, double high, const TickFit &fit,
                       const std::function<void(AxisTicks &)> &writeLabels)
 {
     const QFontMetricsF metrics(fit.font);
+    LabelSizes sizes(metrics);
     // Fewer pixels make the generator space its majors further apart: thin them until the
     // labels, placed among the logarithms, keep clear.
     AxisTicks ticks;
@@ -229,7 +254,7 @@ AxisTicks fitLogTicks(double low, double high, const TickFit &fit,
         for (double &value : placed.majors)
             value = std::log10(value);
         if (ticks.majors.size() < 2
-            || labelsFit(placed, fit, metrics, std::log10(low), std::log10(high) - std::log10(low)))
+            || labelsFit(placed, fit, metrics, std::log10(low), std::log10(high) - std::log10(low), sizes))
             break;
     }
     return ticks;

@@ -49,7 +49,8 @@ const QPointingDevice *touchScreen()
 // bounds where they have a positive and finite extent, no wider than the largest span
 // set, and no narrower than the smallest one unless the bounds, or the ±2^1020 every
 // limit stays within, leave no room for it. Bounds narrower than the mapping resolves give
-// way to the span it does.
+// way to the span it does; the navigator finds it where the limits lie, near enough to
+// where they end up that bounds twice as wide are kept.
 bool keepsToBounds(double low, double span, double minimum, double maximum, double boundLow,
                    double boundSpan, int pixels)
 {
@@ -64,12 +65,12 @@ bool keepsToBounds(double low, double span, double minimum, double maximum, doub
     double widest = 0x1p1021; // limits stay within ±2^1020
     const double boundHigh = boundLow + boundSpan;
     if (std::isfinite(boundLow) && std::isfinite(boundHigh) && boundSpan > 0.0) {
-        if (low < boundLow - slack || (low + span > boundHigh + slack && boundSpan >= resolvable / 4))
+        if (low < boundLow - slack || (low + span > boundHigh + slack && boundSpan >= 2 * resolvable))
             return false;
         widest = boundHigh - boundLow;
     }
     if (std::isfinite(maximum) && maximum > 0.0) {
-        if (span > maximum + slack && maximum >= resolvable / 4)
+        if (span > maximum + slack && maximum >= 2 * resolvable)
             return false;
         widest = std::min(widest, maximum);
     }
@@ -349,8 +350,12 @@ void Session::navigatorSlot()
         }
         break;
     default: { // more gestures than the history keeps, in and out by turns
-        const int count = 1 + 5 * in.byte();
+        int count = 1 + 5 * in.byte();
         const double factor = in.real();
+        // Fitted ticks are laid again at every step, each a few milliseconds on a tall plot
+        // under the sanitizers: a thousand of them would only make the input time out.
+        if (plot->areTicksFitted() || plot->arePaddingsFitted())
+            count = std::min(count, 40);
         for (int k = 0; k < count && n; ++k)
             n->zoom(k % 2 ? factor : 1.0 / factor, QPointF(k % 7 * 10.0, k % 5 * 10.0));
         break;
