@@ -251,9 +251,9 @@ VelPlotAxis::TickLabelFormatter VelPlotAxis::tickLabelFormatter() const
     return d->formatter;
 }
 
-void VelPlotAxis::setDateTimeAxis(Qt::TimeSpec spec)
+void VelPlotAxis::setDateTimeAxis(Qt::TimeSpec timeSpec)
 {
-    setDateTimeAxis(spec == Qt::LocalTime ? QTimeZone::systemTimeZone() : QTimeZone::utc());
+    setDateTimeAxis(timeSpec == Qt::LocalTime ? QTimeZone::systemTimeZone() : QTimeZone::utc());
 }
 
 void VelPlotAxis::setDateTimeAxis(const QTimeZone &zone)

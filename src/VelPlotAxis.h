@@ -94,12 +94,12 @@ public:
 
     /// Makes the axis a date and time axis: values are seconds since 1970-01-01T00:00:00 UTC,
     /// major ticks fall on whole milliseconds, seconds, minutes, hours, days, weeks (Mondays),
-    /// months or years of the calendar in \a spec (Qt::LocalTime: the system's time zone;
+    /// months or years of the calendar in \a timeSpec (Qt::LocalTime: the system's time zone;
     /// any other: UTC). A label reads the unit of the spacing ("12:00", "Dec 21", "2026")
     /// and, on a second line, the larger unit (the day beside times, the year beside days
     /// and months) at the first tick drawn and wherever it changes; texts are English.
     /// \sa setNumberAxis(), isDateTimeAxis(), timeZone()
-    void setDateTimeAxis(Qt::TimeSpec spec = Qt::UTC);
+    void setDateTimeAxis(Qt::TimeSpec timeSpec = Qt::UTC);
     /// Makes the axis a date and time axis on the calendar of \a zone; an invalid zone
     /// means UTC.
     /// \sa timeZone()
