@@ -222,14 +222,19 @@ AxisTicks fitTicks(const TickScale &scale, const TickFit &fit, double start, dou
     const double intervals = std::clamp(fit.pixels / spacing.pitch, 3.0, MaxMajorTicks / 2.0);
     const int sparsest = scale.sparsestLevel();
     int level = std::min(scale.levelFor(intervals), sparsest);
+    AxisTicks majors;
     for (; level < sparsest; ++level) {
-        AxisTicks majors = scale.ticks(level, false);
+        majors = scale.ticks(level, false);
         writeLabels(majors);
         if (labelsFit(majors, fit, metrics, start, length, sizes))
             break;
     }
     AxisTicks ticks = scale.ticks(level, true);
-    writeLabels(ticks);
+    // The level that fits has its labels written already.
+    if (majors.level == level && majors.majors == ticks.majors && majors.labels.size() == ticks.majors.size())
+        ticks.labels = majors.labels;
+    else
+        writeLabels(ticks);
     return ticks;
 }
 
