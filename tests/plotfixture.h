@@ -124,3 +124,15 @@ inline int differingPixels(const QImage &a, const QImage &b)
             n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     return n;
 }
+
+// A frameless widget of 440 by 300 pixels whose plot area is 380 by 240 at (40, 20), as
+// the navigation and picking tests drive it.
+inline void layOutForGestures(VelPlotWidget &widget)
+{
+    widget.setFrameStyle(QFrame::NoFrame);
+    widget.setLeftPadding(40);
+    widget.setRightPadding(20);
+    widget.setTopPadding(20);
+    widget.setBottomPadding(40);
+    widget.resize(440, 300);
+}

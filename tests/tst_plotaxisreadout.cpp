@@ -1,5 +1,7 @@
 // The picker's readout on date and time axes and on axes with a formatter.
 
+#include "plotfixture.h"
+
 #include <VelPlotAxis.h>
 #include <VelPlotPicker.h>
 #include <VelPlotWidget.h>
@@ -28,12 +30,7 @@ struct Picked
 {
     Picked()
     {
-        widget->setFrameStyle(QFrame::NoFrame);
-        widget->setLeftPadding(40);
-        widget->setRightPadding(20);
-        widget->setTopPadding(20);
-        widget->setBottomPadding(40);
-        widget->resize(440, 300);
+        layOutForGestures(*widget);
         widget->show();
         picker = new VelPlotPicker(widget.get());
     }

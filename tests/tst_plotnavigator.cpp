@@ -1,3 +1,5 @@
+#include "plotfixture.h"
+
 #include <VelPlotNavigator.h>
 #include <VelPlotObject.h>
 #include <VelPlotWidget.h>
@@ -22,12 +24,7 @@ class Navigated
 public:
     Navigated()
     {
-        widget->setFrameStyle(QFrame::NoFrame);
-        widget->setLeftPadding(40);
-        widget->setRightPadding(20);
-        widget->setTopPadding(20);
-        widget->setBottomPadding(40);
-        widget->resize(440, 300);
+        layOutForGestures(*widget);
         widget->setLimits(0, 380, 0, 240);
         widget->show();
         navigator = new VelPlotNavigator(widget.get());

@@ -1,3 +1,5 @@
+#include "plotfixture.h"
+
 #include <VelPlotAxis.h>
 #include <VelPlotNavigator.h>
 #include <VelPlotObject.h>
@@ -23,12 +25,7 @@ class Picked
 public:
     Picked()
     {
-        widget->setFrameStyle(QFrame::NoFrame);
-        widget->setLeftPadding(40);
-        widget->setRightPadding(20);
-        widget->setTopPadding(20);
-        widget->setBottomPadding(40);
-        widget->resize(440, 300);
+        layOutForGestures(*widget);
         widget->setLimits(0, 380, 0, 240);
         set = new VelPlotObject(Qt::white, VelPlotObject::Points, 1);
         set->addPoint(100, 140);
