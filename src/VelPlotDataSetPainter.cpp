@@ -13,9 +13,9 @@
 #include <QtGui/QBrush>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <array>
 #include <climits>
-#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
