@@ -31,6 +31,7 @@ set(VELPLOT_SOURCES
     VelPlotLegend_p.h
     VelPlotLegendLayout.cpp
     VelPlotLegendLayout_p.h
+    VelPlotLinePixels_p.h
     VelPlotLogScale_p.h
     VelPlotLogTicks.cpp
     VelPlotLogTicks_p.h

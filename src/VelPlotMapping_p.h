@@ -147,6 +147,14 @@ public:
     // The limits in the space mapped linearly: logarithms on a logarithmic direction.
     double dataLeft() const { return x0; }
     double dataWidth() const { return width; }
+    double dataTop() const { return yTop; }
+    // Plot-area pixels per unit, across and down, of the linear mapping, and where the
+    // limits' left and top edges lie.
+    double pixelsPerX() const { return pixelsWide / width; }
+    double pixelsPerY() const { return pixelsHigh / height; }
+    double leftPixel() const { return left; }
+    double topPixel() const { return top; }
+    double dataHeight() const { return height; }
 
 private:
     double linearX(double x) const { return toSingle((x - x0) * pixelsWide / width + left); }

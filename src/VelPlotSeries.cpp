@@ -37,6 +37,15 @@ struct View
     double reach = 0.0;
     bool logarithmicX = false;
     bool logarithmicY = false;
+    int plotTop = 0;
+    int plotHeight = 0;
+    double yScale = 0.0;
+    double yOffset = 0.0;
+    double dataY = 0.0;
+    double dataHeight = 0.0;
+    int stroke = AliasedPen::Other; // what decides which pixels the segments light
+    double strokeWidth = 0.0;
+    bool caps = false;
 
     bool operator==(const View &o) const
     {
@@ -45,7 +54,10 @@ struct View
         return revision == o.revision && same(scale, o.scale) && same(offset, o.offset)
                 && same(dataX, o.dataX) && same(dataWidth, o.dataWidth) && plotLeft == o.plotLeft
                 && plotWidth == o.plotWidth && same(reach, o.reach) && logarithmicX == o.logarithmicX
-                && logarithmicY == o.logarithmicY;
+                && logarithmicY == o.logarithmicY && plotTop == o.plotTop && plotHeight == o.plotHeight
+                && same(yScale, o.yScale) && same(yOffset, o.yOffset) && same(dataY, o.dataY)
+                && same(dataHeight, o.dataHeight) && stroke == o.stroke
+                && same(strokeWidth, o.strokeWidth) && caps == o.caps;
     }
 };
 
@@ -114,6 +126,7 @@ public:
     qsizetype capacity = 0;
     double window = 0.0;
     bool followsNewest = false;
+    bool pixelExact = false;
     VelPlotObject *object = nullptr;
     // As a QObject: while the widget's base destructors run, it is no VelPlotWidget.
     QPointer<QObject> widget;
@@ -121,6 +134,7 @@ public:
     bool filled = false;
     View filledFor;
     std::vector<qsizetype> kept; // reused between refills
+    std::vector<IndexRange> reaching;
 };
 
 // The widget deletes the data set when it drops it with auto-deletion on, and so may the
@@ -193,9 +207,25 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
         return;
     }
     const QRect &area = context.plotArea;
-    const View view { revision, scale, device.dx(), context.mapping.dataLeft(), context.mapping.dataWidth(),
-                      area.left(), area.width(), reachOf(object->linePen(), scale),
-                      context.mapping.isLogarithmicX(), context.mapping.isLogarithmicY() };
+    View view { revision, scale, device.dx(), context.mapping.dataLeft(), context.mapping.dataWidth(),
+                area.left(), area.width(), reachOf(object->linePen(), scale),
+                context.mapping.isLogarithmicX(), context.mapping.isLogarithmicY() };
+    // Without antialiasing the pixels each segment lights are known exactly, and those the
+    // kept points miss can be found when asked for; the y mapping then matters too.
+    const AliasedPen stroke = !pixelExact || context.painter->testRenderHint(QPainter::Antialiasing)
+            ? AliasedPen()
+            : aliasedPen(object->linePen(), device);
+    if (stroke.kind != AliasedPen::Other) {
+        view.plotTop = area.top();
+        view.plotHeight = area.height();
+        view.yScale = device.m22();
+        view.yOffset = device.dy();
+        view.dataY = context.mapping.dataTop();
+        view.dataHeight = context.mapping.dataHeight();
+        view.stroke = stroke.kind;
+        view.strokeWidth = stroke.width;
+        view.caps = stroke.caps;
+    }
     if (filled && filledFor == view)
         return;
     filled = true;
@@ -206,11 +236,26 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     const double last = std::ceil(scale * (area.left() + area.width() - 0.5) + view.offset)
             + std::ceil(view.reach);
     kept.clear();
+    reaching.clear();
     // A pen wider than a device pixel paints around each point: where in its column the
     // extremes lie shows, and quarters of a pixel keep that close.
     const double parts = penWidthInDevice(object->linePen(), scale) > 1.0 ? 4.0 : 1.0;
     reduceSeries(store, DeviceColumns { context.mapping, scale * parts, view.offset * parts },
-                 first * parts, last * parts + parts - 1.0, kept);
+                 first * parts, last * parts + parts - 1.0, kept, reaching);
+    if (stroke.kind != AliasedPen::Other) {
+        const DeviceScale toDevice { scale, device.dx(), device.m22(), device.dy() };
+        const QPointF topLeft = toDevice.map(QPointF(area.left() - 0.5, area.top() - 0.5));
+        const QPointF bottomRight = toDevice.map(QPointF(area.left() + area.width() - 0.5,
+                                                         area.top() + area.height() - 0.5));
+        // A pixel more on each side than the clip shows: a few spare points at most.
+        const QRectF shown = QRectF(topLeft, bottomRight).normalized();
+        if (shown.width() < LinePixelsReach && shown.height() < LinePixelsReach
+            && std::abs(shown.left()) < LinePixelsReach && std::abs(shown.top()) < LinePixelsReach) {
+            const QRect pixels(QPoint(int(std::floor(shown.left())) - 1, int(std::floor(shown.top())) - 1),
+                               QPoint(int(std::ceil(shown.right())) + 1, int(std::ceil(shown.bottom())) + 1));
+            completeSeries(store, DeviceLines { context.mapping, toDevice, stroke, pixels }, reaching, kept);
+        }
+    }
     reduced = qsizetype(kept.size()) < store.size();
     fill(kept);
 }
@@ -338,6 +383,20 @@ void VelPlotSeries::setFollowingNewest(bool follow)
 bool VelPlotSeries::isFollowingNewest() const
 {
     return d->followsNewest;
+}
+
+void VelPlotSeries::setPixelExact(bool exact)
+{
+    if (d->pixelExact == exact)
+        return;
+    d->pixelExact = exact;
+    if (VelPlotWidget *w = d->attachedWidget())
+        w->update();
+}
+
+bool VelPlotSeries::isPixelExact() const
+{
+    return d->pixelExact;
 }
 
 VelPlotObject *VelPlotSeries::plotObject() const

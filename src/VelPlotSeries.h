@@ -89,6 +89,15 @@ public:
     /// Returns whether the x limits follow the newest point; false by default.
     /// \sa setFollowingNewest()
     bool isFollowingNewest() const;
+    /// Sets whether, drawn without antialiasing, the reduced data set also keeps the points
+    /// whose tiny segments light pixels the kept ones miss, so that it lights the same pixels
+    /// as the whole series to within a few in 100,000. It costs a few nanoseconds for each
+    /// point in view, and is done for views of up to about a million points.
+    /// \sa isPixelExact(), isReduced()
+    void setPixelExact(bool exact);
+    /// Returns whether the reduction keeps every pixel the whole series lights; false by
+    /// default. \sa setPixelExact()
+    bool isPixelExact() const;
 
     /// Returns the data set the series fills and hands to its widget; never null. If a
     /// widget deletes it, the series makes a new one with the same pens, brushes, flags,

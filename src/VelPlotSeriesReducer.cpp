@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace VelPlotInternal {
 
@@ -12,8 +13,9 @@ namespace {
 class Reducer
 {
 public:
-    Reducer(const SeriesStore &store, const DeviceColumns &columns, std::vector<qsizetype> &kept)
-        : store(store), columns(columns), kept(kept)
+    Reducer(const SeriesStore &store, const DeviceColumns &columns, std::vector<qsizetype> &kept,
+            std::vector<IndexRange> &reaching)
+        : store(store), columns(columns), kept(kept), reaching(reaching)
     {
     }
 
@@ -37,6 +39,7 @@ private:
     const SeriesStore &store;
     const DeviceColumns &columns;
     std::vector<qsizetype> &kept;
+    std::vector<IndexRange> &reaching;
 };
 
 qsizetype Reducer::firstAtLeast(qsizetype a, qsizetype b, double c) const
@@ -157,19 +160,262 @@ void Reducer::run(qsizetype start, qsizetype end, double first, double last)
     if (afterView < end)
         keep(afterView);
     keep(end - 1);
+    const qsizetype from = std::max(start, inView - 1);
+    const qsizetype to = std::min(end - 1, afterView);
+    if (from < to)
+        reaching.push_back({ from, to });
 }
 
 } // namespace
 
 void reduceSeries(const SeriesStore &store, const DeviceColumns &columns, double first,
-                  double last, std::vector<qsizetype> &kept)
+                  double last, std::vector<qsizetype> &kept, std::vector<IndexRange> &reaching)
 {
-    Reducer reducer(store, columns, kept);
+    Reducer reducer(store, columns, kept, reaching);
     for (qsizetype start = store.first(); start < store.end();) {
         const qsizetype end = store.runEnd(start);
         reducer.run(start, end, first, last);
         start = end;
     }
+}
+
+namespace {
+
+// floor() for values well inside the int range, inline: without SSE4.1 std::floor is a call.
+inline int floorToInt(double v)
+{
+    const int i = int(v);
+    return i - (double(i) > v ? 1 : 0);
+}
+
+template<class Pixels>
+void segmentPixels(const DeviceLines &lines, QPointF a, QPointF b, Pixels &&pixel)
+{
+    if (lines.pen.kind == AliasedPen::Hairline)
+        hairlinePixels(a, b, lines.device, lines.pen.caps, pixel);
+    else
+        widePixels(a, b, lines.device, lines.pen.width, lines.pen.caps, pixel);
+}
+
+// Whether segments whose ends lie within a device rectangle, none farther from upright
+// than slant (|dx / dy|, infinite where one may be level), light only pixels lit already.
+class LitAlready
+{
+public:
+    LitAlready(const DeviceLines &lines, const PixelBits &lit) : lines(lines), lit(lit) { }
+
+    bool operator()(double left, double right, double top, double bottom, double slant) const
+    {
+        // Narrow and near, NaN neither; a column of any height is looked at a word at a time.
+        if (!(right - left < 64.0 && std::abs(left) < LinePixelsReach && std::abs(right) < LinePixelsReach
+              && std::abs(top) < LinePixelsReach && std::abs(bottom) < LinePixelsReach))
+            return false;
+        // The rasteriser steps along a segment in 16.16 fixed point, a row at a time.
+        const double stepping = (bottom - top + 3.0) / 65536;
+        if (lines.pen.kind == AliasedPen::Hairline) {
+            // A steep hairline lights one pixel in each row its ends span, where the line is
+            // at most a row before or half a row after them: less than a pixel across. A
+            // shallow one lights one in each column, at most a row above or below. Its ends
+            // are truncated to 64ths first, which never leaves their pixel.
+            const bool steep = slant < 1.0;
+            const double across = (steep ? slant : 1.0) + stepping;
+            const double down = steep ? 0.0 : 1.0 + stepping;
+            const int x1 = floorToInt(left - across), x2 = floorToInt(right + across);
+            const int y1 = floorToInt(top - down), y2 = floorToInt(bottom + down);
+            for (int x = x1; x <= x2; ++x) {
+                if (!lit.columnSet(x, y1, y2))
+                    return false;
+            }
+            return true;
+        }
+        // A wide pen's rectangle reaches its corners: half a width out and, turned, as much
+        // again times the slant, along both axes; the corners are snapped to 64ths.
+        const double reach = lines.pen.width * 0.5 * (1.0 + std::min(slant, 1.0)) + 1.0 / 64 + stepping;
+        const int x1 = -floorToInt(-(left - reach - 0.5)), x2 = floorToInt(right + reach - 0.5);
+        const int y1 = -floorToInt(-(top - reach - 0.5)), y2 = floorToInt(bottom + reach - 0.5);
+        for (int x = x1; x <= x2; ++x) {
+            if (!lit.columnSet(x, y1, y2))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const DeviceLines &lines;
+    const PixelBits &lit;
+};
+
+} // namespace
+
+void completeSeries(const SeriesStore &store, const DeviceLines &lines,
+                    const std::vector<IndexRange> &reaching, std::vector<qsizetype> &kept)
+{
+    if (lines.pen.kind == AliasedPen::Other || !lines.mapping.isLinear() || lines.area.isEmpty()
+        || kept.size() < 2)
+        return;
+    qsizetype inView = 0;
+    for (const IndexRange &range : reaching)
+        inView += range.last - range.first;
+    if (inView > CompletionPointLimit)
+        return;
+    const DeviceScale &device = lines.device;
+    const auto at = [&](qsizetype i) { return lines.mapping.mapLinear(store.x(i), store.y(i)); };
+    PixelBits lit;
+    lit.reset(lines.area);
+    const auto light = [&lit](int x, int y, int length) { lit.set(x, y, length); };
+    QPointF previous = at(kept.front());
+    for (size_t k = 1; k < kept.size(); ++k) {
+        const QPointF current = at(kept[k]);
+        segmentPixels(lines, previous, current, light);
+        previous = current;
+    }
+    const LitAlready litAlready(lines, lit);
+    const bool hairline = lines.pen.kind == AliasedPen::Hairline;
+
+    // However the data lie, at most a few points more for each device column.
+    const size_t most = size_t(CompletionPointsPerColumn) * size_t(lines.area.width());
+    std::vector<qsizetype> added;
+    // Device positions worked out without the division and the rounding to single precision
+    // of the exact mapping, off from them by at most error; segments that might light a
+    // dark pixel are then worked out exactly.
+    const double kx = device.sx * lines.mapping.pixelsPerX();
+    const double ky = device.sy * lines.mapping.pixelsPerY();
+    const double x0 = lines.mapping.dataLeft(), xOffset = device.sx * lines.mapping.leftPixel() + device.dx;
+    const double y0 = lines.mapping.dataTop(), yOffset = device.sy * lines.mapping.topPixel() + device.dy;
+    const double error = std::max(std::abs(device.sx), std::abs(device.sy))
+            * std::ldexp(std::max({ std::abs(double(lines.area.left())), std::abs(double(lines.area.right())),
+                                    std::abs(double(lines.area.top())), std::abs(double(lines.area.bottom())), 1.0 }),
+                         -22);
+    // The segments from..to, each looked at in device pixels.
+    const auto examine = [&](qsizetype from, qsizetype to) {
+        const double *xs = store.xs(from);
+        const double *ys = store.ys(from);
+        double px = (xs[0] - x0) * kx + xOffset, py = (y0 - ys[0]) * ky + yOffset;
+        for (qsizetype i = from; i < to; ++i) {
+            const bool last = i + 1 == to;
+            const double x = last ? store.x(i + 1) : xs[i + 1 - from];
+            const double y = last ? store.y(i + 1) : ys[i + 1 - from];
+            const double qx = (x - x0) * kx + xOffset, qy = (y0 - y) * ky + yOffset;
+            const double dx = std::abs(qx - px), dy = std::abs(qy - py);
+            double slant;
+            if (hairline) {
+                // As the rasteriser sees it: both ends truncated to a 64th of a pixel.
+                const double across = 64.0 * (dx + 2.0 * error) + 1.0;
+                const double down = 64.0 * (dy - 2.0 * error) - 1.0;
+                slant = down > across ? across / down : std::numeric_limits<double>::infinity();
+            } else {
+                const double down = dy - 2.0 * error;
+                slant = down > 0.0 ? (dx + 2.0 * error) / down : std::numeric_limits<double>::infinity();
+            }
+            if (!litAlready(std::min(px, qx) - error, std::max(px, qx) + error, std::min(py, qy) - error,
+                            std::max(py, qy) + error, slant)) {
+                const QPointF a = at(i), b = at(i + 1);
+                bool dark = false;
+                segmentPixels(lines, a, b, [&](int x, int y, int length) {
+                    for (int k = 0; k < length && !dark; ++k)
+                        dark = !lit.test(x + k, y);
+                });
+                if (dark && added.size() + 2 <= most) {
+                    segmentPixels(lines, a, b, light);
+                    if (added.empty() || added.back() < i)
+                        added.push_back(i);
+                    added.push_back(i + 1);
+                }
+            }
+            px = qx;
+            py = qy;
+        }
+    };
+
+    // A block's bounds in data, its largest dx and smallest dy, bound its segments' slant in
+    // device pixels, allowing for the rounding of mapped positions to single precision and,
+    // for a hairline, of device positions to 64ths.
+    const auto slantOf = [&](double largestDx, double smallestDy) {
+        double across = std::abs(kx) * largestDx + 2.0 * error;
+        double down = std::abs(ky) * smallestDy - 2.0 * error;
+        if (hairline) {
+            across = 64.0 * across + 1.0;
+            down = 64.0 * down - 1.0;
+            return down > across ? across / down : std::numeric_limits<double>::infinity();
+        }
+        return down > 0.0 ? across / down : std::numeric_limits<double>::infinity();
+    };
+    // A block of segments lit already, deep inside its column's band and its neighbours',
+    // is passed over without looking at its points: most of a dense column's are. Its
+    // flattest segment is looked at alone, and so is one that crosses into the next column.
+    const auto litBetween = [&](qsizetype from, qsizetype to, double low, double high, double slant) {
+        const double x1 = (store.x(from) - x0) * kx + xOffset;
+        const double x2 = (store.x(to) - x0) * kx + xOffset;
+        const double y1 = (y0 - low) * ky + yOffset;
+        const double y2 = (y0 - high) * ky + yOffset;
+        return litAlready(std::min(x1, x2) - error, std::max(x1, x2) + error, std::min(y1, y2) - error,
+                          std::max(y1, y2) + error, slant);
+    };
+    const auto column = [&](qsizetype i) { return floorToInt((store.x(i) - x0) * kx + xOffset); };
+    // The first point of the next column within a block: the reduction kept it, and the
+    // kept points were just read, so no other point is.
+    const auto nextColumn = [&](qsizetype start, qsizetype next) {
+        const int first = column(start);
+        for (auto k = std::upper_bound(kept.begin(), kept.end(), start); k != kept.end() && *k <= next; ++k) {
+            if (column(*k) != first)
+                return *k;
+        }
+        return next;
+    };
+    const auto throughBlock = [&](qsizetype start, qsizetype next) {
+        const qsizetype b = start >> SeriesStore::BlockBits;
+        const SeriesStore::Slants &slants = store.blockSlants(b);
+        const double x1 = (store.blockX(b) - x0) * kx + xOffset;
+        const double x2 = (store.blockX(b + 1) - x0) * kx + xOffset;
+        const double y1 = (y0 - slants.low) * ky + yOffset;
+        const double y2 = (y0 - slants.high) * ky + yOffset;
+        const double left = std::min(x1, x2) - error, right = std::max(x1, x2) + error;
+        const double top = std::min(y1, y2) - error, bottom = std::max(y1, y2) + error;
+        if (!(std::abs(left) < LinePixelsReach && std::abs(right) < LinePixelsReach))
+            return examine(start, next);
+        const double slant = slantOf(slants.largestDx, slants.flattestDy);
+        if (litAlready(left, right, top, bottom, slant))
+            return;
+        // Its flattest segment alone, if that is what stands in the way.
+        const qsizetype flattest = start + slants.flattest;
+        const double rest = slantOf(slants.largestDx, slants.smallestDy);
+        const auto throughStretch = [&](qsizetype from, qsizetype to, bool whole) {
+            if (!whole && litBetween(from, to, slants.low, slants.high, slant))
+                return;
+            if (flattest >= from && flattest < to
+                && (whole ? litAlready(left, right, top, bottom, rest)
+                          : litBetween(from, to, slants.low, slants.high, rest)))
+                return examine(flattest, flattest + 1);
+            examine(from, to);
+        };
+        if (floorToInt(x1) == floorToInt(x2))
+            return throughStretch(start, next, true);
+        // Across two columns: each side apart, and the segment between them alone.
+        const qsizetype split = nextColumn(start, next);
+        if (split == next || column(next) != column(split))
+            return examine(start, next);
+        if (split - 1 > start)
+            throughStretch(start, split - 1, false);
+        examine(split - 1, split);
+        throughStretch(split, next, false);
+    };
+    for (const IndexRange &range : reaching) {
+        for (qsizetype i = range.first; i < range.last;) {
+            const qsizetype blockEnd = std::min(range.last, (i | (SeriesStore::BlockSize - 1)) + 1);
+            const bool whole = (i & (SeriesStore::BlockSize - 1)) == 0 && blockEnd - i == SeriesStore::BlockSize;
+            if (whole)
+                throughBlock(i, blockEnd);
+            else
+                examine(i, blockEnd);
+            i = blockEnd;
+        }
+    }
+    if (added.empty())
+        return;
+    const size_t before = kept.size();
+    kept.insert(kept.end(), added.begin(), added.end());
+    std::inplace_merge(kept.begin(), kept.begin() + long(before), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
 }
 
 } // namespace VelPlotInternal

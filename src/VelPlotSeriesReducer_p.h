@@ -4,6 +4,7 @@
 // first, lowest, highest and last point falling in it, in their order; beyond the plot
 // area only the points from which a segment can still reach it.
 
+#include "VelPlotLinePixels_p.h"
 #include "VelPlotMapping_p.h"
 
 #include <QtCore/QtGlobal>
@@ -25,11 +26,40 @@ struct DeviceColumns
     double of(double x) const { return std::floor(scale * mapping.mapX(x) + offset); }
 };
 
+// The indices from first to last, both included, of the points whose segments reach the
+// columns a reduction was asked for.
+struct IndexRange
+{
+    qsizetype first;
+    qsizetype last;
+};
+
 // Appends to kept, ascending, the indices of the points that draw what the whole series
 // draws in the columns from first to last, both included. Each run, a stretch whose x never
 // falls, is reduced on its own and keeps its first and last point, which join it to the
-// runs beside it; a NaN y is kept and splits its column, as the line breaks there.
+// runs beside it; a NaN y is kept and splits its column, as the line breaks there. Where
+// each run's points reach those columns is appended to reaching.
 void reduceSeries(const SeriesStore &store, const DeviceColumns &columns, double first,
-                  double last, std::vector<qsizetype> &kept);
+                  double last, std::vector<qsizetype> &kept, std::vector<IndexRange> &reaching);
+
+// How the painter puts a series' segments on the device without antialiasing.
+struct DeviceLines
+{
+    Mapping mapping;
+    DeviceScale device;
+    AliasedPen pen; // Hairline or Wide
+    QRect area;     // the device pixels the plot area shows
+};
+
+// Adds to kept the ends of each segment in reaching that lights a pixel of the area the
+// segments between the kept points leave dark: a dense column's tiny segments stick out
+// past its first, extreme and last points by the rasteriser's rounding, by their caps and,
+// for a wide pen, by their corners. At most CompletionPointsPerColumn points are added for
+// each device column of the area. Its cost grows with the points in view, a few
+// nanoseconds each: beyond CompletionPointLimit of them it is not done.
+constexpr int CompletionPointsPerColumn = 4;
+constexpr qsizetype CompletionPointLimit = qsizetype(1) << 20;
+void completeSeries(const SeriesStore &store, const DeviceLines &lines,
+                    const std::vector<IndexRange> &reaching, std::vector<qsizetype> &kept);
 
 } // namespace VelPlotInternal

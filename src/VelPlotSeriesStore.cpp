@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace VelPlotInternal {
 
@@ -27,6 +28,41 @@ void SeriesStore::include(Summary &s, double v, int offset)
     }
 }
 
+// The segment from point i to (x, y) starts in i's block. Rounded outwards to floats, so
+// that a block's bounds hold for each of its segments.
+void SeriesStore::includeSegment(qsizetype i, double x, double y)
+{
+    const double dx = std::abs(x - this->x(i));
+    const double dy = std::abs(y - this->y(i));
+    if (std::isnan(dx) || std::isnan(dy))
+        return;
+    Chunk &c = chunkOf(i);
+    const int block = int(i & (ChunkSize - 1)) >> BlockBits;
+    // Each rounded outwards; beyond the largest float a cast is undefined.
+    const auto up = [](double v) {
+        const double largest = std::numeric_limits<float>::max();
+        const float f = static_cast<float>(std::clamp(v, -largest, largest));
+        return double(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+    };
+    const auto down = [](double v) {
+        const double largest = std::numeric_limits<float>::max();
+        const float f = static_cast<float>(std::clamp(v, -largest, largest));
+        return double(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+    };
+    Slants &slants = c.slants[block];
+    slants.low = std::min({ slants.low, down(y), down(this->y(i)) });
+    slants.high = std::max({ slants.high, up(y), up(this->y(i)) });
+    slants.largestDx = std::max(slants.largestDx, up(dx));
+    const float flat = down(dy);
+    if (flat < slants.flattestDy) {
+        slants.smallestDy = slants.flattestDy;
+        slants.flattestDy = flat;
+        slants.flattest = quint8(i & (BlockSize - 1));
+    } else {
+        slants.smallestDy = std::min(slants.smallestDy, flat);
+    }
+}
+
 void SeriesStore::append(const double *xs, const double *ys, qsizetype count)
 {
     for (qsizetype k = 0; k < count; ++k) {
@@ -49,7 +85,10 @@ void SeriesStore::append(const double *xs, const double *ys, qsizetype count)
         if (offset % BlockSize == 0) {
             c.blocks[block] = Summary();
             c.blockX[block] = x;
+            c.slants[block] = Slants();
         }
+        if (i > firstIndex)
+            includeSegment(i - 1, x, ys[k]);
         if (offset % GroupSize == 0)
             c.groups[group] = Summary();
         if (offset == 0)

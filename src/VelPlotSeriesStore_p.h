@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     // that a search over blocks touches little memory.
     double blockX(qsizetype b) const { return chunkOf(b << BlockBits).blockX[b & (ChunkSize / BlockSize - 1)]; }
     double y(qsizetype i) const { return chunkOf(i).y[i & (ChunkSize - 1)]; }
+    // Where x(i) and y(i) are kept: the points up to the end of i's chunk follow them.
+    const double *xs(qsizetype i) const { return &chunkOf(i).x[i & (ChunkSize - 1)]; }
+    const double *ys(qsizetype i) const { return &chunkOf(i).y[i & (ChunkSize - 1)]; }
 
     void append(const double *xs, const double *ys, qsizetype count);
     void clear();
@@ -62,6 +66,29 @@ public:
         bool hasNaN;
     };
     Extremes extremes(qsizetype a, qsizetype b) const;
+    // The lowest and highest y of the block b, the block of index b * BlockSize, NaN left
+    // out, if it holds a number and no NaN: a block's segments lie within them.
+    bool blockRange(qsizetype b, double &low, double &high) const
+    {
+        const Summary &s = chunkOf(b << BlockBits).blocks[b & (ChunkSize / BlockSize - 1)];
+        low = s.low;
+        high = s.high;
+        return s.any && !s.hasNaN;
+    }
+    // Of the segments that start in block b, NaN left out: the lowest and highest y of
+    // their ends, the largest |dx|, and the smallest |dy| of all but the flattest one, which
+    // starts at flattest (an offset into the block): where they lie and how far from upright
+    // they may be, without reading their points.
+    struct Slants
+    {
+        float low = std::numeric_limits<float>::infinity();
+        float high = -std::numeric_limits<float>::infinity();
+        float largestDx = 0.0f;
+        float smallestDy = std::numeric_limits<float>::infinity(); // but the flattest's
+        float flattestDy = std::numeric_limits<float>::infinity();
+        quint8 flattest = 0;
+    };
+    const Slants &blockSlants(qsizetype b) const { return chunkOf(b << BlockBits).slants[b & (ChunkSize / BlockSize - 1)]; }
     // The first NaN y from a up to before b, or b.
     qsizetype nextNaNY(qsizetype a, qsizetype b) const;
     // The smallest and largest finite x and y, each pair left as it is where there is none.
@@ -86,6 +113,7 @@ private:
         Summary groups[ChunkSize / GroupSize];
         Summary whole;
         double blockX[ChunkSize / BlockSize];
+        Slants slants[ChunkSize / BlockSize];
     };
 
     const Chunk &chunkOf(qsizetype i) const { return *chunks[size_t((i >> ChunkBits) - firstChunk)]; }
@@ -102,6 +130,7 @@ private:
 
     // Takes v, at offset from the start of what s sums up.
     static void include(Summary &s, double v, int offset);
+    void includeSegment(qsizetype i, double x, double y);
     static void take(Search &e, qsizetype i, double v);
     void scan(qsizetype a, qsizetype b, Search &e) const;
     static void consider(const Summary &s, qsizetype start, Search &e);

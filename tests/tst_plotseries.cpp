@@ -29,6 +29,7 @@ private Q_SLOTS:
     void everyColumnKeepsItsFirstLastLowestAndHighest();
     void runsAndGapsDrawAsTheWholeSeries_data();
     void runsAndGapsDrawAsTheWholeSeries();
+    void refilledOnlyWhenTheViewChanges_data();
     void refilledOnlyWhenTheViewChanges();
     void capacityAndWindowKeepTheNewestPoints_data();
     void capacityAndWindowKeepTheNewestPoints();
@@ -158,16 +159,18 @@ void tst_PlotSeries::reducedSeriesDrawsTheSamePixels_data()
     QTest::addColumn<double>("low");
     QTest::addColumn<double>("high");
     QTest::addColumn<double>("share"); // of the pixels that may differ
+    QTest::addColumn<bool>("exact");
 
     // Qt lights the pixels of each aliased segment by its own rules for its ends, its caps
     // and which pixel a shallow step falls in. A run of many sub-pixel segments inside one
     // column lights a few pixels, in that column or beside it, that the straight segments
     // between the column's first, extreme and last points do not, and the other way round.
-    // A random walk of small steps, the densest such runs, leaves up to three in 10,000 so;
-    // a wrong column or a lost extreme differs in hundreds of times more.
+    // Pixel-exact, the series keeps those segments too, and at most one in 10,000 pixels
+    // differs; without, a random walk of small steps, the densest such runs, leaves up to
+    // five in 10,000 so. A wrong column or a lost extreme differs in hundreds of times more.
     const struct { const char *name; Kind kind; double low, high, share; } kinds[] = {
         { "noisy sine", NoisySine, -60, 60, 1e-4 },
-        { "random walk", RandomWalk, -400, 400, 5e-4 },
+        { "random walk", RandomWalk, -400, 400, 1e-4 },
         { "spikes of one sample", Spikes, -60, 60, 1e-4 },
         { "flat runs", FlatRuns, -200, 200, 1e-4 },
         { "steps", Steps, -70, 70, 1e-4 },
@@ -175,8 +178,10 @@ void tst_PlotSeries::reducedSeriesDrawsTheSamePixels_data()
     };
     for (const auto &k : kinds) {
         for (double ratio : { 1.0, 1.5, 2.0, 3.0 })
-            QTest::addRow("%s, ratio %g", k.name, ratio) << int(k.kind) << ratio << k.low << k.high << k.share;
+            QTest::addRow("%s, ratio %g", k.name, ratio) << int(k.kind) << ratio << k.low << k.high << k.share << true;
     }
+    for (double ratio : { 1.0, 2.0 })
+        QTest::addRow("random walk, ratio %g, not pixel-exact", ratio) << int(RandomWalk) << ratio << -400.0 << 400.0 << 5e-4 << false;
 }
 
 // The reduced series must rasterise as the whole one does, on devices of every pixel
@@ -189,6 +194,7 @@ void tst_PlotSeries::reducedSeriesDrawsTheSamePixels()
     QFETCH(double, low);
     QFETCH(double, high);
     QFETCH(double, share);
+    QFETCH(bool, exact);
     const QList<QPointF> data = series(Kind(kind), 200000);
 
     const auto whole = plot(QRectF());
@@ -202,6 +208,7 @@ void tst_PlotSeries::reducedSeriesDrawsTheSamePixels()
     VelPlotSeries s;
     s.setData(data);
     s.plotObject()->setLinePen(LinePen);
+    s.setPixelExact(exact);
     s.attach(reduced.get());
 
     const std::pair<double, double> views[] = { { -1.0, 101.0 }, { 20.0, 55.5 }, { 40.0, 40.7 } };
@@ -215,10 +222,11 @@ void tst_PlotSeries::reducedSeriesDrawsTheSamePixels()
                  qPrintable(QStringLiteral("%1 pixels differ in the view from %2 to %3")
                                     .arg(differingPixels(drawn, expected)).arg(left).arg(right)));
         // At most four points for every device column of the plot area, or for every
-        // quarter of one where the pen is wider than a device pixel, and a few beyond.
+        // quarter of one where the pen is wider than a device pixel, and a few beyond;
+        // then at most four for each device column whose tiny segments stick out.
         const double parts = ratio > 1.0 ? 4.0 : 1.0;
-        const double columns = (reduced->pixRect().width() + 10) * ratio * parts;
-        QVERIFY(s.plotObject()->points().size() <= 4 * qsizetype(columns) + 4);
+        const double columns = (reduced->pixRect().width() + 10) * ratio;
+        QVERIFY(s.plotObject()->points().size() <= 4 * qsizetype(columns * parts + (exact ? columns : 0)) + 4);
     }
 }
 
@@ -226,23 +234,34 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QRectF>("limits");
-    QTest::newRow("noisy sine") << int(NoisySine) << QRectF(0, -60, 100, 120);
-    QTest::newRow("flat runs: ties keep the first") << int(FlatRuns) << QRectF(0, -200, 100, 400);
-    QTest::newRow("points beyond both ends") << int(RandomWalk) << QRectF(30, -50, 20.25, 100);
+    QTest::addColumn<bool>("antialiased");
+    for (bool antialiased : { true, false }) {
+        const char *how = antialiased ? "antialiased" : "aliased";
+        QTest::addRow("noisy sine, %s", how) << int(NoisySine) << QRectF(0, -60, 100, 120) << antialiased;
+        QTest::addRow("flat runs: ties keep the first, %s", how)
+                << int(FlatRuns) << QRectF(0, -200, 100, 400) << antialiased;
+        QTest::addRow("points beyond both ends, %s", how)
+                << int(RandomWalk) << QRectF(30, -50, 20.25, 100) << antialiased;
+    }
 }
 
 // Checked against the columns worked out from mapToWidget() point by point: every column
 // of the plot area, and the three beyond each side that a 1-pixel pen can still reach,
 // keeps its first, lowest, highest and last point; of the others the series keeps its
 // first and last point, the last point before those columns and the first after them.
+// Antialiased, or not pixel-exact, that is all; aliased and pixel-exact, the ends of
+// segments that stick out come on top, in pairs of neighbours.
 void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
 {
     QFETCH(int, kind);
     QFETCH(QRectF, limits);
+    QFETCH(bool, antialiased);
     const QList<QPointF> data = series(Kind(kind), 20000);
     const auto w = plot(limits);
+    w->setAntialiasing(antialiased);
     VelPlotSeries s;
     s.setData(data);
+    s.setPixelExact(!antialiased);
     s.attach(w.get());
     render(*w);
     QVERIFY(s.isReduced());
@@ -279,8 +298,31 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
     QList<QPointF> got;
     for (const VelPlotPoint *p : s.plotObject()->points())
         got.append(p->position());
-    QCOMPARE(got.size(), expected.size());
-    QCOMPARE(got, expected);
+    if (antialiased) {
+        QCOMPARE(got.size(), expected.size());
+        QCOMPARE(got, expected);
+        return;
+    }
+    // The points are the series' own, in its order, and each one more than expected has a
+    // neighbour in the series that was kept too.
+    qsizetype at = 0;
+    QList<qsizetype> indices;
+    for (const QPointF &p : got) {
+        while (at < data.size() && data.at(at) != p)
+            ++at;
+        QVERIFY(at < data.size());
+        indices.append(at++);
+    }
+    for (qsizetype i : kept) {
+        if (i < data.size())
+            QVERIFY(indices.contains(i));
+    }
+    for (qsizetype k = 0; k < indices.size(); ++k) {
+        if (kept.contains(indices.at(k)))
+            continue;
+        QVERIFY((k > 0 && indices.at(k - 1) == indices.at(k) - 1)
+                || (k + 1 < indices.size() && indices.at(k + 1) == indices.at(k) + 1));
+    }
 }
 
 void tst_PlotSeries::runsAndGapsDrawAsTheWholeSeries_data()
@@ -356,10 +398,20 @@ void tst_PlotSeries::runsAndGapsDrawAsTheWholeSeries()
 
 // A point moved by hand stays where it is until the view changes; then the series puts it
 // back.
+void tst_PlotSeries::refilledOnlyWhenTheViewChanges_data()
+{
+    QTest::addColumn<bool>("antialiased");
+    QTest::newRow("antialiased") << true;
+    QTest::newRow("aliased and pixel-exact: the y range decides which segments stick out") << false;
+}
+
 void tst_PlotSeries::refilledOnlyWhenTheViewChanges()
 {
+    QFETCH(bool, antialiased);
     const auto w = plot(QRectF(0, -60, 100, 120));
+    w->setAntialiasing(antialiased);
     VelPlotSeries s;
+    s.setPixelExact(true);
     s.setData(series(NoisySine, 50000));
     s.attach(w.get());
     render(*w);
@@ -374,7 +426,8 @@ void tst_PlotSeries::refilledOnlyWhenTheViewChanges()
     moveFirst();
     QVERIFY(!refilled()); // unchanged view
     w->setLimits(0, 100, -80, 80);
-    QVERIFY(!refilled()); // only the y range changed
+    QCOMPARE(refilled(), !antialiased); // only the y range changed
+    moveFirst();
     w->setLimits(0, 100.5, -80, 80);
     QVERIFY(refilled());
     moveFirst();
@@ -385,7 +438,8 @@ void tst_PlotSeries::refilledOnlyWhenTheViewChanges()
     QVERIFY(refilled());
     moveFirst();
     w->resize(700, 500);
-    QVERIFY(!refilled()); // only the height changed
+    QCOMPARE(refilled(), !antialiased); // only the height changed
+    moveFirst();
     w->setRightPadding(90);
     QVERIFY(refilled());
     moveFirst();

@@ -1,0 +1,392 @@
+#pragma once
+
+// Which device pixels an aliased line segment lights when Qt's raster engine draws it on
+// its own, worked out with the engine's own arithmetic: its 26.6 and 16.16 fixed point,
+// its rounding of each end and cap, and its order of operations, so that the answer is
+// the same pixel for pixel. The reduction of a series uses it to find the few points of a
+// dense column whose segments light a pixel its first, extreme and last points do not.
+//
+// Two pens are covered: a hairline (a cosmetic pen of at most one pixel, or any pen at
+// most one device pixel wide), drawn one pixel per row or column, and a wider solid pen
+// with flat or square caps, drawn as a filled rectangle whose pixel centres lie inside.
+
+#include <QtCore/QLineF>
+#include <QtCore/QPointF>
+#include <QtCore/QRect>
+#include <QtCore/QtGlobal>
+#include <QtGui/QPen>
+#include <QtGui/QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+
+namespace VelPlotInternal {
+
+// How the engine strokes a pen's lines without antialiasing on a device.
+struct AliasedPen
+{
+    enum Kind {
+        Hairline,
+        Wide,
+        Other, // dashed, round caps, turned: not worked out here
+    };
+    Kind kind = Other;
+    double width = 0.0; // in device pixels, for Wide
+    bool caps = false; // ends moved out by half the width
+
+};
+
+// The stroke the engine picks for pen under device, without antialiasing.
+inline AliasedPen aliasedPen(const QPen &pen, const QTransform &device)
+{
+    AliasedPen stroke;
+    if (pen.style() != Qt::SolidLine || device.type() > QTransform::TxScale)
+        return stroke;
+    const double xScale = std::abs(device.m11());
+    const double yScale = std::abs(device.m22());
+    const double scale = device.type() == QTransform::TxScale ? std::max(xScale, yScale) : 1.0;
+    const double width = pen.widthF();
+    if (pen.isCosmetic() ? width <= 1.0 : width * scale <= 1.0) {
+        stroke.kind = AliasedPen::Hairline;
+        stroke.caps = pen.capStyle() != Qt::FlatCap;
+        return stroke;
+    }
+    // Round caps, and scales that differ between the directions, take the general path.
+    if (pen.capStyle() == Qt::RoundCap || !qFuzzyCompare(xScale, yScale))
+        return stroke;
+    stroke.kind = AliasedPen::Wide;
+    stroke.width = pen.isCosmetic() ? width : width * scale;
+    stroke.caps = pen.capStyle() == Qt::SquareCap;
+    return stroke;
+}
+
+// Ends farther out than this are left alone: the engine clips them first, and no segment
+// that a reduction asks about lies there.
+constexpr double LinePixelsReach = 1 << 20;
+
+// The painter's transform to device pixels, a scale and an offset, applied as QTransform
+// applies it.
+struct DeviceScale
+{
+    double sx = 1.0;
+    double dx = 0.0;
+    double sy = 1.0;
+    double dy = 0.0;
+
+    QPointF map(QPointF p) const { return QPointF(sx * p.x() + dx, sy * p.y() + dy); }
+};
+
+// Calls pixel(x, y, length) for each run of lit device pixels of the segment from a to b,
+// given in the painter's coordinates: length pixels from (x, y) to the right.
+template<class Pixels>
+void hairlinePixels(QPointF a, QPointF b, const DeviceScale &device, bool caps, Pixels &&pixel);
+template<class Pixels>
+void widePixels(QPointF a, QPointF b, const DeviceScale &device, double width, bool squareCap,
+                Pixels &&pixel);
+
+// One bit per device pixel of a rectangle, column by column; pixels outside it read as lit.
+class PixelBits
+{
+public:
+    void reset(const QRect &rect)
+    {
+        area = rect.isValid() ? rect : QRect();
+        words = (qsizetype(area.height()) + 63) >> 6;
+        bits.assign(size_t(words * area.width()), 0);
+    }
+    bool test(int x, int y) const
+    {
+        if (!area.contains(x, y))
+            return true;
+        const int row = y - area.top();
+        return bits[size_t(qsizetype(x - area.left()) * words + (row >> 6))] >> (row & 63) & 1;
+    }
+    // Whether every pixel of column x from row y1 to row y2 is lit.
+    bool columnSet(int x, int y1, int y2) const
+    {
+        if (x < area.left() || x > area.right())
+            return true;
+        const int from = std::max(y1, area.top()) - area.top();
+        const int to = std::min(y2, area.bottom()) - area.top();
+        const quint64 *column = bits.data() + qsizetype(x - area.left()) * words;
+        for (int r = from; r <= to;) {
+            const int bit = r & 63;
+            const int n = std::min(64 - bit, to - r + 1);
+            const quint64 mask = (n == 64 ? ~quint64(0) : (quint64(1) << n) - 1) << bit;
+            if ((column[r >> 6] & mask) != mask)
+                return false;
+            r += n;
+        }
+        return true;
+    }
+    void set(int x, int y, int length)
+    {
+        const int from = std::max(x, area.left());
+        const int to = std::min(x + length - 1, area.right());
+        if (y < area.top() || y > area.bottom())
+            return;
+        const int row = y - area.top();
+        for (int i = from; i <= to; ++i)
+            bits[size_t(qsizetype(i - area.left()) * words + (row >> 6))] |= quint64(1) << (row & 63);
+    }
+
+private:
+    QRect area;
+    qsizetype words = 0; // per column
+    std::vector<quint64> bits;
+};
+
+namespace LinePixelsDetail {
+
+template<class Pixels>
+void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Pixels &&pixel);
+
+inline bool drawable(QPointF a, QPointF b)
+{
+    const auto near = [](double v) { return std::abs(v) < LinePixelsReach; }; // NaN is not
+    return near(a.x()) && near(a.y()) && near(b.x()) && near(b.y());
+}
+
+// Both the engine's 26.6 conversion and its 16.16 one truncate towards zero.
+inline int to26Dot6(double v)
+{
+    return static_cast<int>(v * 64.);
+}
+
+inline std::int64_t to16Dot16(double v)
+{
+    const double scaled = v * 65536.;
+    constexpr double Limit = double(INT_MAX) * 65536.;
+    if (scaled > Limit)
+        return std::int64_t(INT_MAX) * 65536;
+    if (scaled < -Limit)
+        return std::int64_t(INT_MIN) * 65536;
+    return std::int64_t(scaled);
+}
+
+inline double safeDivide(double x, double y)
+{
+    if (y == 0)
+        return x > 0 ? 1e20 : -1e20;
+    return x / y;
+}
+
+inline QPointF snap26Dot6(QPointF p)
+{
+    return QPointF(std::floor(p.x() * 64) * (1 / 64.), std::floor(p.y() * 64) * (1 / 64.));
+}
+
+inline bool within26Dot6(double a, double b)
+{
+    return int((b - a) * 64.) == 0;
+}
+
+} // namespace LinePixelsDetail
+
+// One pixel per row of a steep segment and per column of a shallow one, each end moved out
+// by half a pixel with caps; the pixel is where the line is at the row's or column's
+// start or middle, by the sign of the slope. Ends that meet within a 64th of a pixel
+// (QPointF's fuzzy equality) light the one pixel they round to.
+template<class Pixels>
+void hairlinePixels(QPointF from, QPointF to, const DeviceScale &device, bool caps, Pixels &&pixel)
+{
+    using namespace LinePixelsDetail;
+    const QPointF a = device.map(from);
+    const QPointF b = device.map(to);
+    if (!drawable(a, b))
+        return;
+    if (a == b) {
+        pixel(int(std::round(a.x())), int(std::round(a.y())), 1);
+        return;
+    }
+    int x1 = to26Dot6(a.x()), y1 = to26Dot6(a.y());
+    int x2 = to26Dot6(b.x()), y2 = to26Dot6(b.y());
+    const int dx = std::abs(x2 - x1);
+    const int dy = std::abs(y2 - y1);
+    if (dx < dy) {
+        if (y1 > y2) {
+            std::swap(y1, y2);
+            std::swap(x1, x2);
+        }
+        const std::int64_t xinc = std::int64_t(x2 - x1) * 65536 / (y2 - y1);
+        std::int64_t x = std::int64_t(x1) * 1024;
+        if (caps) {
+            x -= xinc >> 1;
+            y1 -= 32;
+            y2 += 32;
+        }
+        int y = (y1 + 32) >> 6;
+        const int ys = (y2 + 32) >> 6;
+        const int round = xinc > 0 ? 32 : 0;
+        if (y == ys)
+            return;
+        x += std::int64_t(y * 64 + round - y1) * xinc >> 6;
+        do {
+            pixel(int(x >> 16), y, 1);
+            x += xinc;
+        } while (++y < ys);
+    } else {
+        if (dx == 0)
+            return;
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const std::int64_t yinc = std::int64_t(y2 - y1) * 65536 / (x2 - x1);
+        std::int64_t y = std::int64_t(y1) * 1024;
+        if (caps) {
+            y -= yinc >> 1;
+            x1 -= 32;
+            x2 += 32;
+        }
+        int x = (x1 + 32) >> 6;
+        const int xs = (x2 + 32) >> 6;
+        const int round = yinc > 0 ? 32 : 0;
+        if (x == xs)
+            return;
+        y += std::int64_t(x * 64 + round - x1) * yinc >> 6;
+        do {
+            pixel(x, int(y >> 16), 1);
+            y += yinc;
+        } while (++x < xs);
+    }
+}
+
+// The rectangle of the segment, width wide and, with square caps, half a width longer at
+// each end: its corners are snapped down to a 64th of a pixel and each row lights the
+// pixels whose centres lie between its left and right edges at the row's centre. Ends that
+// meet light a square of the width, centred on them, with square caps and nothing without.
+template<class Pixels>
+void widePixels(QPointF from, QPointF to, const DeviceScale &device, double width, bool squareCap,
+                Pixels &&pixel)
+{
+    using namespace LinePixelsDetail;
+    const QLineF line(device.map(from), device.map(to));
+    if (!(width > 0.0))
+        return;
+    if (line.p1() == line.p2()) {
+        if (!squareCap)
+            return;
+        // The engine lays the square out in the painter's coordinates, a width each way.
+        const QLineF across(device.map(QPointF(from.x() - width * 0.5, from.y())),
+                            device.map(QPointF(from.x() + width * 0.5, from.y())));
+        wideDevicePixels(across.p1(), across.p2(), width / across.length(), false, pixel);
+        return;
+    }
+    wideDevicePixels(line.p1(), line.p2(), width / line.length(), squareCap, pixel);
+}
+
+namespace LinePixelsDetail {
+
+// The segment from a to b in device pixels, relative its width as a share of its length.
+template<class Pixels>
+void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Pixels &&pixel)
+{
+    if (a == b || !drawable(a, b) || !(relative > 0.0))
+        return;
+    QPointF pa = a, pb = b;
+    if (squareCap) {
+        const QPointF delta = pb - pa;
+        pa -= (0.5f * relative) * delta;
+        pb += (0.5f * relative) * delta;
+    }
+    {
+        const QPointF d0 = a - b;
+        const double w0 = d0.x() * d0.x() + d0.y() * d0.y();
+        const QPointF d1 = pa - pb;
+        const double w1 = d1.x() * d1.x() + d1.y() * d1.y();
+        if (w1 == 0)
+            return;
+        relative *= std::sqrt(w0 / w1);
+    }
+    if (within26Dot6(pa.y(), pb.y())) {
+        // A level segment is worked out as the upright one across it.
+        const double x = (pa.x() + pb.x()) * 0.5f;
+        const double dx = std::abs(pb.x() - pa.x()) * 0.5f;
+        const double y = pa.y();
+        const double dy = relative * dx;
+        pa = QPointF(x, y - dy);
+        pb = QPointF(x, y + dy);
+        relative = 1 / relative;
+    }
+    if (within26Dot6(pa.x(), pb.x())) {
+        if (pa.y() > pb.y())
+            std::swap(pa, pb);
+        const double halfWidth = 0.5f * relative * (pb.y() - pa.y());
+        const double left = pa.x() - halfWidth;
+        const double right = pa.x() + halfWidth;
+        if (within26Dot6(left, right) || within26Dot6(pa.y(), pb.y()))
+            return;
+        const int top = int(pa.y() + 0.5f);
+        const int bottom = pb.y() < 0.5f ? -1 : int(pb.y() - 0.5f);
+        const int first = int(left + 0.5f);
+        const int last = right < 0.5f ? -1 : int(right - 0.5f);
+        if (last < first)
+            return;
+        for (int y = top; y <= bottom; ++y)
+            pixel(first, y, last - first + 1);
+        return;
+    }
+    if (pa.y() > pb.y())
+        std::swap(pa, pb);
+    QPointF delta = pb - pa;
+    delta *= 0.5f * relative;
+    const QPointF perp(delta.y(), -delta.x());
+    QPointF top, left, right, bottom;
+    if (pa.x() < pb.x()) {
+        top = pa + perp;
+        left = pa - perp;
+        right = pb + perp;
+        bottom = pb - perp;
+    } else {
+        top = pa - perp;
+        left = pb - perp;
+        right = pa + perp;
+        bottom = pb + perp;
+    }
+    top = snap26Dot6(top);
+    bottom = snap26Dot6(bottom);
+    left = snap26Dot6(left);
+    right = snap26Dot6(right);
+    const double topLeftSlope = safeDivide((left - top).x(), (left - top).y());
+    const double bottomLeftSlope = safeDivide((bottom - left).x(), (bottom - left).y());
+    const double topRightSlope = safeDivide((right - top).x(), (right - top).y());
+    const double bottomRightSlope = safeDivide((bottom - right).x(), (bottom - right).y());
+    const std::int64_t topLeftStep = to16Dot16(topLeftSlope);
+    const std::int64_t topRightStep = to16Dot16(topRightSlope);
+    const std::int64_t bottomLeftStep = to16Dot16(bottomLeftSlope);
+    const std::int64_t bottomRightStep = to16Dot16(bottomRightSlope);
+
+    const int iTop = int(top.y() + 0.5f);
+    const int iLeft = left.y() < 0.5f ? -1 : int(left.y() - 0.5f);
+    const int iRight = right.y() < 0.5f ? -1 : int(right.y() - 0.5f);
+    const int iBottom = bottom.y() < 0.5f ? -1 : int(bottom.y() - 0.5f);
+    // Row centres are at whole coordinates plus a half, in float as the engine adds them.
+    std::int64_t leftAbove = to16Dot16(top.x() + 0.5f + (iTop + 0.5f - top.y()) * topLeftSlope);
+    std::int64_t leftBelow = to16Dot16(left.x() + 0.5f + (iLeft + 1.5f - left.y()) * bottomLeftSlope);
+    std::int64_t rightAbove = to16Dot16(top.x() - 0.5f + (iTop + 0.5f - top.y()) * topRightSlope);
+    std::int64_t rightBelow = to16Dot16(right.x() - 0.5f + (iRight + 1.5f - right.y()) * bottomRightSlope);
+    int y = iTop;
+    const auto rows = [&](int next, std::int64_t &l, std::int64_t &r, std::int64_t ls, std::int64_t rs) {
+        for (; y <= next; ++y) {
+            const int x1 = int(l >> 16);
+            const int x2 = int(r >> 16);
+            if (x2 >= x1)
+                pixel(x1, y, x2 - x1 + 1);
+            l += ls;
+            r += rs;
+        }
+    };
+    rows(std::min(iLeft, iRight), leftAbove, rightAbove, topLeftStep, topRightStep);
+    rows(iRight, leftBelow, rightAbove, bottomLeftStep, topRightStep);
+    rows(iLeft, leftAbove, rightBelow, topLeftStep, bottomRightStep);
+    rows(iBottom, leftBelow, rightBelow, bottomLeftStep, bottomRightStep);
+}
+
+} // namespace LinePixelsDetail
+
+} // namespace VelPlotInternal
