@@ -54,14 +54,16 @@ void pointsUnderPoint(benchmark::State &state, bool afterMove)
 }
 
 // A reduced line repainted after every change of its x range, which makes the series
-// reduce all its points again; the ranges take turns.
+// reduce all its points again; the ranges take turns. The second argument makes the
+// reduction pixel-exact.
 void reducedLineAfterAChange(benchmark::State &state)
 {
     const int count = int(state.range(0));
     VelPlotWidget widget;
     widget.resize(800, 600);
     setTestLimits(widget);
-    const VelPlotSeries *series = attachReducedLine(widget, count);
+    VelPlotSeries *series = attachReducedLine(widget, count);
+    series->setPixelExact(state.range(1) != 0);
     QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
     const QRectF limits = widget.dataRect();
     bool shifted = false;
@@ -141,7 +143,11 @@ void registerNonPaintBenchmarks()
                 ->MinTime(0.5);
     }
     benchmark::RegisterBenchmark("ReducedLinesAfterALimitChange", reducedLineAfterAChange)
-            ->Arg(1000000)
+            ->ArgNames({ "", "exact" })
+            ->Args({ 1000000, 0 })
+            ->Args({ 1000000, 1 })
+            ->Args({ 100000, 0 })
+            ->Args({ 100000, 1 })
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime()
             ->MeasureProcessCPUTime()

@@ -80,13 +80,26 @@ struct DeviceScale
     QPointF map(QPointF p) const { return QPointF(sx * p.x() + dx, sy * p.y() + dy); }
 };
 
+// The device pixels asked about: the rows of a steep hairline or a wide pen and the columns
+// of a shallow hairline beyond it are skipped without changing the arithmetic of those
+// inside; pixels beside it may still be reported.
+struct PixelWindow
+{
+    int left = INT_MIN;
+    int top = INT_MIN;
+    int right = INT_MAX;
+    int bottom = INT_MAX;
+};
+
 // Calls pixel(x, y, length) for each run of lit device pixels of the segment from a to b,
-// given in the painter's coordinates: length pixels from (x, y) to the right.
+// given in the painter's coordinates, within window: length pixels from (x, y) to the
+// right.
 template<class Pixels>
-void hairlinePixels(QPointF a, QPointF b, const DeviceScale &device, bool caps, Pixels &&pixel);
+void hairlinePixels(QPointF a, QPointF b, const DeviceScale &device, bool caps, Pixels &&pixel,
+                    const PixelWindow &window = {});
 template<class Pixels>
 void widePixels(QPointF a, QPointF b, const DeviceScale &device, double width, bool squareCap,
-                Pixels &&pixel);
+                Pixels &&pixel, const PixelWindow &window = {});
 
 // One bit per device pixel of a rectangle, column by column; pixels outside it read as lit.
 class PixelBits
@@ -143,7 +156,8 @@ private:
 namespace LinePixelsDetail {
 
 template<class Pixels>
-void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Pixels &&pixel);
+void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Pixels &&pixel,
+                      const PixelWindow &window);
 
 inline bool drawable(QPointF a, QPointF b)
 {
@@ -192,7 +206,8 @@ inline bool within26Dot6(double a, double b)
 // start or middle, by the sign of the slope. Ends that meet within a 64th of a pixel
 // (QPointF's fuzzy equality) light the one pixel they round to.
 template<class Pixels>
-void hairlinePixels(QPointF from, QPointF to, const DeviceScale &device, bool caps, Pixels &&pixel)
+void hairlinePixels(QPointF from, QPointF to, const DeviceScale &device, bool caps, Pixels &&pixel,
+                    const PixelWindow &window)
 {
     using namespace LinePixelsDetail;
     const QPointF a = device.map(from);
@@ -200,7 +215,9 @@ void hairlinePixels(QPointF from, QPointF to, const DeviceScale &device, bool ca
     if (!drawable(a, b))
         return;
     if (a == b) {
-        pixel(int(std::round(a.x())), int(std::round(a.y())), 1);
+        const int x = int(std::round(a.x())), y = int(std::round(a.y()));
+        if (x >= window.left && x <= window.right && y >= window.top && y <= window.bottom)
+            pixel(x, y, 1);
         return;
     }
     int x1 = to26Dot6(a.x()), y1 = to26Dot6(a.y());
@@ -220,15 +237,21 @@ void hairlinePixels(QPointF from, QPointF to, const DeviceScale &device, bool ca
             y2 += 32;
         }
         int y = (y1 + 32) >> 6;
-        const int ys = (y2 + 32) >> 6;
+        int ys = (y2 + 32) >> 6;
         const int round = xinc > 0 ? 32 : 0;
         if (y == ys)
             return;
         x += std::int64_t(y * 64 + round - y1) * xinc >> 6;
-        do {
+        // Whole steps: the same sums as one row at a time.
+        if (y < window.top) {
+            x += xinc * (std::int64_t(window.top) - y);
+            y = window.top;
+        }
+        ys = int(std::min<std::int64_t>(ys, std::int64_t(window.bottom) + 1));
+        for (; y < ys; ++y) {
             pixel(int(x >> 16), y, 1);
             x += xinc;
-        } while (++y < ys);
+        }
     } else {
         if (dx == 0)
             return;
@@ -244,15 +267,20 @@ void hairlinePixels(QPointF from, QPointF to, const DeviceScale &device, bool ca
             x2 += 32;
         }
         int x = (x1 + 32) >> 6;
-        const int xs = (x2 + 32) >> 6;
+        int xs = (x2 + 32) >> 6;
         const int round = yinc > 0 ? 32 : 0;
         if (x == xs)
             return;
         y += std::int64_t(x * 64 + round - x1) * yinc >> 6;
-        do {
+        if (x < window.left) {
+            y += yinc * (std::int64_t(window.left) - x);
+            x = window.left;
+        }
+        xs = int(std::min<std::int64_t>(xs, std::int64_t(window.right) + 1));
+        for (; x < xs; ++x) {
             pixel(x, int(y >> 16), 1);
             y += yinc;
-        } while (++x < xs);
+        }
     }
 }
 
@@ -262,7 +290,7 @@ void hairlinePixels(QPointF from, QPointF to, const DeviceScale &device, bool ca
 // meet light a square of the width, centred on them, with square caps and nothing without.
 template<class Pixels>
 void widePixels(QPointF from, QPointF to, const DeviceScale &device, double width, bool squareCap,
-                Pixels &&pixel)
+                Pixels &&pixel, const PixelWindow &window)
 {
     using namespace LinePixelsDetail;
     const QLineF line(device.map(from), device.map(to));
@@ -274,17 +302,18 @@ void widePixels(QPointF from, QPointF to, const DeviceScale &device, double widt
         // The engine lays the square out in the painter's coordinates, a width each way.
         const QLineF across(device.map(QPointF(from.x() - width * 0.5, from.y())),
                             device.map(QPointF(from.x() + width * 0.5, from.y())));
-        wideDevicePixels(across.p1(), across.p2(), width / across.length(), false, pixel);
+        wideDevicePixels(across.p1(), across.p2(), width / across.length(), false, pixel, window);
         return;
     }
-    wideDevicePixels(line.p1(), line.p2(), width / line.length(), squareCap, pixel);
+    wideDevicePixels(line.p1(), line.p2(), width / line.length(), squareCap, pixel, window);
 }
 
 namespace LinePixelsDetail {
 
 // The segment from a to b in device pixels, relative its width as a share of its length.
 template<class Pixels>
-void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Pixels &&pixel)
+void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Pixels &&pixel,
+                      const PixelWindow &window)
 {
     if (a == b || !drawable(a, b) || !(relative > 0.0))
         return;
@@ -327,7 +356,7 @@ void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Pix
         const int last = right < 0.5f ? -1 : int(right - 0.5f);
         if (last < first)
             return;
-        for (int y = top; y <= bottom; ++y)
+        for (int y = std::max(top, window.top), end = std::min(bottom, window.bottom); y <= end; ++y)
             pixel(first, y, last - first + 1);
         return;
     }
@@ -372,6 +401,18 @@ void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Pix
     std::int64_t rightBelow = to16Dot16(right.x() - 0.5f + (iRight + 1.5f - right.y()) * bottomRightSlope);
     int y = iTop;
     const auto rows = [&](int next, std::int64_t &l, std::int64_t &r, std::int64_t ls, std::int64_t rs) {
+        // Whole steps to the window's first row, where they stay within 64 bits; an edge that
+        // steep spans a row or two.
+        if (y < window.top && next >= y) {
+            const std::int64_t skip = std::min<std::int64_t>(window.top, std::int64_t(next) + 1) - y;
+            constexpr double Most = 4e18;
+            if (std::abs(double(ls)) * double(skip) < Most && std::abs(double(rs)) * double(skip) < Most) {
+                l += ls * skip;
+                r += rs * skip;
+                y += int(skip);
+            }
+        }
+        next = std::min(next, window.bottom);
         for (; y <= next; ++y) {
             const int x1 = int(l >> 16);
             const int x2 = int(r >> 16);

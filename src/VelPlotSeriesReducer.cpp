@@ -191,10 +191,12 @@ inline int floorToInt(double v)
 template<class Pixels>
 void segmentPixels(const DeviceLines &lines, QPointF a, QPointF b, Pixels &&pixel)
 {
+    const QRect &area = lines.area;
+    const PixelWindow window { area.left(), area.top(), area.right(), area.bottom() };
     if (lines.pen.kind == AliasedPen::Hairline)
-        hairlinePixels(a, b, lines.device, lines.pen.caps, pixel);
+        hairlinePixels(a, b, lines.device, lines.pen.caps, pixel, window);
     else
-        widePixels(a, b, lines.device, lines.pen.width, lines.pen.caps, pixel);
+        widePixels(a, b, lines.device, lines.pen.width, lines.pen.caps, pixel, window);
 }
 
 // Whether segments whose ends lie within a device rectangle, none farther from upright
@@ -286,6 +288,7 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
             * std::ldexp(std::max({ std::abs(double(lines.area.left())), std::abs(double(lines.area.right())),
                                     std::abs(double(lines.area.top())), std::abs(double(lines.area.bottom())), 1.0 }),
                          -22);
+    const QRectF nearby = QRectF(lines.area).adjusted(-64, -64, 64, 64);
     // The segments from..to, each looked at in device pixels.
     const auto examine = [&](qsizetype from, qsizetype to) {
         const double *xs = store.xs(from);
@@ -307,8 +310,11 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
                 const double down = dy - 2.0 * error;
                 slant = down > 0.0 ? (dx + 2.0 * error) / down : std::numeric_limits<double>::infinity();
             }
-            if (!litAlready(std::min(px, qx) - error, std::max(px, qx) + error, std::min(py, qy) - error,
-                            std::max(py, qy) + error, slant)) {
+            // A segment that leaves the area far behind is no tiny one, and the engine clips
+            // it first: worked out here, it would only cost.
+            const bool withinReach = nearby.contains(px, py) && nearby.contains(qx, qy);
+            if (withinReach && !litAlready(std::min(px, qx) - error, std::max(px, qx) + error, std::min(py, qy) - error,
+                                    std::max(py, qy) + error, slant)) {
                 const QPointF a = at(i), b = at(i + 1);
                 bool dark = false;
                 segmentPixels(lines, a, b, [&](int x, int y, int length) {

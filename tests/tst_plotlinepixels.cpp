@@ -67,7 +67,7 @@ void tst_PlotLinePixels::segmentsLightWhatQtLights_data()
 }
 
 // Each segment drawn alone by Qt into an image, without antialiasing, lights exactly the
-// pixels worked out for it.
+// pixels worked out for it, and within a window exactly those of them.
 void tst_PlotLinePixels::segmentsLightWhatQtLights()
 {
     QFETCH(double, scale);
@@ -110,6 +110,27 @@ void tst_PlotLinePixels::segmentsLightWhatQtLights()
         for (int y = 0; y < Side; ++y) {
             for (int x = 0; x < Side; ++x)
                 differ += (image.pixel(x, y) != qRgb(255, 255, 255)) != (expected.pixel(x, y) != qRgb(255, 255, 255));
+        }
+        // Within a window, the same pixels of it.
+        const PixelWindow window { 15, 20, 35, 30 };
+        QImage windowed(Side, Side, QImage::Format_ARGB32_Premultiplied);
+        windowed.fill(Qt::white);
+        const auto lightWindowed = [&](int x, int y, int length) {
+            for (int i = x; i < x + length; ++i) {
+                if (i >= 0 && i < Side && y >= 0 && y < Side)
+                    windowed.setPixel(i, y, qRgb(0, 0, 0));
+            }
+        };
+        if (stroke.kind == AliasedPen::Hairline)
+            hairlinePixels(line.p1(), line.p2(), device, stroke.caps, lightWindowed, window);
+        else
+            widePixels(line.p1(), line.p2(), device, stroke.width, stroke.caps, lightWindowed, window);
+        for (int y = 0; y < Side; ++y) {
+            for (int x = 0; x < Side; ++x) {
+                const bool inside = x >= window.left && x <= window.right && y >= window.top && y <= window.bottom;
+                if (inside)
+                    differ += (windowed.pixel(x, y) != qRgb(255, 255, 255)) != (expected.pixel(x, y) != qRgb(255, 255, 255));
+            }
         }
         if (differ > 0) {
             QFAIL(qPrintable(QStringLiteral("segment %1: (%2, %3) to (%4, %5): %6 pixels differ")

@@ -245,6 +245,8 @@ void liveSeries(W &w)
     w.integer(5000).real(2.0).byte(1);
     render(w);
     w.op(Op::Series).byte(5).integer(3);
+    w.op(Op::Series).byte(6).byte(1); // pixel-exact
+    render(w);
 }
 
 void renderAs(W &w, uint8_t format)

@@ -14,7 +14,7 @@ namespace VelPlotFuzz {
 
 void Session::editSeries()
 {
-    switch (in.byte() % 6) {
+    switch (in.choice(7)) {
     case 0: // a new series, perhaps the plot's child
         if (series && series->widget() == plot)
             inPlot.removeAll(series->plotObject());
@@ -47,9 +47,16 @@ void Session::editSeries()
             checkPlotObjects();
         }
         break;
-    default: // what it tells
+    case 5: // what it tells
         if (series)
             checkSeries();
+        break;
+    default: // pixel-exact or not, from the next paint on
+        if (series) {
+            const bool exact = in.flag();
+            series->setPixelExact(exact);
+            FUZZ_CHECK(series->isPixelExact() == exact);
+        }
         break;
     }
 }
