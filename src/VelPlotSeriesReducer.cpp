@@ -288,7 +288,11 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
             * std::ldexp(std::max({ std::abs(double(lines.area.left())), std::abs(double(lines.area.right())),
                                     std::abs(double(lines.area.top())), std::abs(double(lines.area.bottom())), 1.0 }),
                          -22);
-    const QRectF nearby = QRectF(lines.area).adjusted(-64, -64, 64, 64);
+    const double nearLeft = lines.area.left() - 64.0, nearRight = lines.area.right() + 65.0;
+    const double nearTop = lines.area.top() - 64.0, nearBottom = lines.area.bottom() + 65.0;
+    const auto nearby = [&](double x, double y) {
+        return x > nearLeft && x < nearRight && y > nearTop && y < nearBottom;
+    };
     // The segments from..to, each looked at in device pixels.
     const auto examine = [&](qsizetype from, qsizetype to) {
         const double *xs = store.xs(from);
@@ -312,7 +316,7 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
             }
             // A segment that leaves the area far behind is no tiny one, and the engine clips
             // it first: worked out here, it would only cost.
-            const bool withinReach = nearby.contains(px, py) && nearby.contains(qx, qy);
+            const bool withinReach = nearby(px, py) && nearby(qx, qy);
             if (withinReach && !litAlready(std::min(px, qx) - error, std::max(px, qx) + error, std::min(py, qy) - error,
                                     std::max(py, qy) + error, slant)) {
                 const QPointF a = at(i), b = at(i + 1);
@@ -349,15 +353,14 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
     // A block of segments lit already, deep inside its column's band and its neighbours',
     // is passed over without looking at its points: most of a dense column's are. Its
     // flattest segment is looked at alone, and so is one that crosses into the next column.
-    const auto litBetween = [&](qsizetype from, qsizetype to, double low, double high, double slant) {
-        const double x1 = (store.x(from) - x0) * kx + xOffset;
-        const double x2 = (store.x(to) - x0) * kx + xOffset;
+    const auto deviceX = [&](qsizetype i) { return (store.x(i) - x0) * kx + xOffset; };
+    const auto litBetween = [&](double x1, double x2, double low, double high, double slant) {
         const double y1 = (y0 - low) * ky + yOffset;
         const double y2 = (y0 - high) * ky + yOffset;
         return litAlready(std::min(x1, x2) - error, std::max(x1, x2) + error, std::min(y1, y2) - error,
                           std::max(y1, y2) + error, slant);
     };
-    const auto column = [&](qsizetype i) { return floorToInt((store.x(i) - x0) * kx + xOffset); };
+    const auto column = [&](qsizetype i) { return floorToInt(deviceX(i)); };
     // The first point of the next column within a block: the reduction kept it, and the
     // kept points were just read, so no other point is.
     const auto nextColumn = [&](qsizetype start, qsizetype next) {
@@ -385,25 +388,27 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
         // Its flattest segment alone, if that is what stands in the way.
         const qsizetype flattest = start + slants.flattest;
         const double rest = slantOf(slants.largestDx, slants.smallestDy);
-        const auto throughStretch = [&](qsizetype from, qsizetype to, bool whole) {
-            if (!whole && litBetween(from, to, slants.low, slants.high, slant))
+        // The segments from..to, whose ends lie from xFrom to xTo.
+        const auto throughStretch = [&](qsizetype from, qsizetype to, double xFrom, double xTo, bool whole) {
+            if (!whole && litBetween(xFrom, xTo, slants.low, slants.high, slant))
                 return;
             if (flattest >= from && flattest < to
                 && (whole ? litAlready(left, right, top, bottom, rest)
-                          : litBetween(from, to, slants.low, slants.high, rest)))
+                          : litBetween(xFrom, xTo, slants.low, slants.high, rest)))
                 return examine(flattest, flattest + 1);
             examine(from, to);
         };
         if (floorToInt(x1) == floorToInt(x2))
-            return throughStretch(start, next, true);
-        // Across two columns: each side apart, and the segment between them alone.
+            return throughStretch(start, next, x1, x2, true);
+        // Across two columns: each side apart, and the segment between them alone; the
+        // points at the split were kept, and read already.
         const qsizetype split = nextColumn(start, next);
         if (split == next || column(next) != column(split))
             return examine(start, next);
         if (split - 1 > start)
-            throughStretch(start, split - 1, false);
+            throughStretch(start, split - 1, x1, deviceX(split - 1), false);
         examine(split - 1, split);
-        throughStretch(split, next, false);
+        throughStretch(split, next, deviceX(split), x2, false);
     };
     for (const IndexRange &range : reaching) {
         for (qsizetype i = range.first; i < range.last;) {

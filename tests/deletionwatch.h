@@ -107,4 +107,17 @@ void operator delete(void *p, std::size_t) noexcept
     DeletionWatch::noteDeleted(p);
     std::free(p);
 }
+
+// The standard library's temporary buffers come from here and go back through the
+// operator delete above: both must be malloc's.
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    return std::malloc(size ? size : 1);
+}
+
+void operator delete(void *p, const std::nothrow_t &) noexcept
+{
+    DeletionWatch::noteDeleted(p);
+    std::free(p);
+}
 #endif
