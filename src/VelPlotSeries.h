@@ -91,8 +91,9 @@ public:
     bool isFollowingNewest() const;
     /// Sets whether, drawn without antialiasing, the reduced data set also keeps the points
     /// whose tiny segments light pixels the kept ones miss, so that it lights the same pixels
-    /// as the whole series to within a few in 100,000. It costs a few nanoseconds for each
-    /// point in view, and is done for views of up to about a million points.
+    /// as the whole series to within about one in 10,000. It costs up to a few tens of
+    /// nanoseconds for each point in view, and is done for views of up to about a million
+    /// points.
     /// \sa isPixelExact(), isReduced()
     void setPixelExact(bool exact);
     /// Returns whether the reduction keeps every pixel the whole series lights; false by
