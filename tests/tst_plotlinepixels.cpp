@@ -93,18 +93,23 @@ void tst_PlotLinePixels::segmentsLightWhatQtLights()
         painter.drawLine(line);
         painter.end();
 
-        QImage expected(Side, Side, QImage::Format_ARGB32_Premultiplied);
-        expected.fill(Qt::white);
-        const auto light = [&](int x, int y, int length) {
-            for (int i = x; i < x + length; ++i) {
-                if (i >= 0 && i < Side && y >= 0 && y < Side)
-                    expected.setPixel(i, y, qRgb(0, 0, 0));
-            }
+        // The pixels worked out, within window, black on white.
+        const auto workedOut = [&](const PixelWindow &window) {
+            QImage lit(Side, Side, QImage::Format_ARGB32_Premultiplied);
+            lit.fill(Qt::white);
+            const auto light = [&](int x, int y, int length) {
+                for (int i = x; i < x + length; ++i) {
+                    if (i >= 0 && i < Side && y >= 0 && y < Side)
+                        lit.setPixel(i, y, qRgb(0, 0, 0));
+                }
+            };
+            if (stroke.kind == AliasedPen::Hairline)
+                hairlinePixels(line.p1(), line.p2(), device, stroke.caps, light, window);
+            else
+                widePixels(line.p1(), line.p2(), device, stroke.width, stroke.caps, light, window);
+            return lit;
         };
-        if (stroke.kind == AliasedPen::Hairline)
-            hairlinePixels(line.p1(), line.p2(), device, stroke.caps, light);
-        else
-            widePixels(line.p1(), line.p2(), device, stroke.width, stroke.caps, light);
+        const QImage expected = workedOut(PixelWindow());
         // A hairline narrower than a device pixel is drawn lighter: lit is what is not white.
         qsizetype differ = 0;
         for (int y = 0; y < Side; ++y) {
@@ -113,18 +118,7 @@ void tst_PlotLinePixels::segmentsLightWhatQtLights()
         }
         // Within a window, the same pixels of it.
         const PixelWindow window { 15, 20, 35, 30 };
-        QImage windowed(Side, Side, QImage::Format_ARGB32_Premultiplied);
-        windowed.fill(Qt::white);
-        const auto lightWindowed = [&](int x, int y, int length) {
-            for (int i = x; i < x + length; ++i) {
-                if (i >= 0 && i < Side && y >= 0 && y < Side)
-                    windowed.setPixel(i, y, qRgb(0, 0, 0));
-            }
-        };
-        if (stroke.kind == AliasedPen::Hairline)
-            hairlinePixels(line.p1(), line.p2(), device, stroke.caps, lightWindowed, window);
-        else
-            widePixels(line.p1(), line.p2(), device, stroke.width, stroke.caps, lightWindowed, window);
+        const QImage windowed = workedOut(window);
         for (int y = 0; y < Side; ++y) {
             for (int x = 0; x < Side; ++x) {
                 const bool inside = x >= window.left && x <= window.right && y >= window.top && y <= window.bottom;
