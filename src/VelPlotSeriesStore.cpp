@@ -28,6 +28,13 @@ void SeriesStore::include(Summary &s, double v, int offset)
     }
 }
 
+namespace {
+
+constexpr double Largest = std::numeric_limits<float>::max();
+constexpr double Smallest = std::numeric_limits<float>::denorm_min();
+
+} // namespace
+
 // The segment from point i to (x, y) starts in i's block. Rounded outwards to floats, so
 // that a block's bounds hold for each of its segments.
 void SeriesStore::includeSegment(qsizetype i, double x, double y)
@@ -38,16 +45,14 @@ void SeriesStore::includeSegment(qsizetype i, double x, double y)
         return;
     Chunk &c = chunkOf(i);
     const int block = int(i & (ChunkSize - 1)) >> BlockBits;
-    // Each rounded outwards; beyond the largest float a cast is undefined.
+    // Each rounded outwards, by moving it out by more than half a float's step first, the
+    // smallest step too; beyond the largest float a cast is undefined. Infinite ends are
+    // never drawn, so that they end up at the largest does not matter.
     const auto up = [](double v) {
-        const double largest = std::numeric_limits<float>::max();
-        const float f = static_cast<float>(std::clamp(v, -largest, largest));
-        return double(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+        return static_cast<float>(std::clamp(v + std::abs(v) * 0x1p-22 + Smallest, -Largest, Largest));
     };
     const auto down = [](double v) {
-        const double largest = std::numeric_limits<float>::max();
-        const float f = static_cast<float>(std::clamp(v, -largest, largest));
-        return double(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+        return static_cast<float>(std::clamp(v - std::abs(v) * 0x1p-22 - Smallest, -Largest, Largest));
     };
     Slants &slants = c.slants[block];
     slants.low = std::min({ slants.low, down(y), down(this->y(i)) });
