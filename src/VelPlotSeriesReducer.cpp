@@ -247,6 +247,51 @@ private:
     const PixelBits &lit;
 };
 
+// Where the straight segment between two kept points lights a pixel that the series'
+// own segments between them do not, the points between are kept too, so that it draws
+// those segments instead: a short stretch only, of at most ShortStretch segments, where a
+// straight segment can stick out of a bend by its cap or its slant.
+constexpr qsizetype ShortStretch = 16;
+
+void keepWhereStraighter(const SeriesStore &store, const DeviceLines &lines, std::vector<qsizetype> &kept)
+{
+    const auto at = [&](qsizetype i) { return lines.mapping.mapLinear(store.x(i), store.y(i)); };
+    const size_t most = size_t(CompletionPointsPerColumn) * size_t(lines.area.width());
+    std::vector<qsizetype> added;
+    std::vector<quint64> own; // the pixels of the series' segments, as (x, y) in one word
+    const auto key = [](int x, int y) { return quint64(quint32(x)) << 32 | quint32(y); };
+    for (size_t k = 1; k < kept.size() && added.size() < most; ++k) {
+        const qsizetype from = kept[k - 1], to = kept[k];
+        if (to - from < 2 || to - from > ShortStretch)
+            continue;
+        own.clear();
+        QPointF previous = at(from);
+        for (qsizetype i = from + 1; i <= to; ++i) {
+            const QPointF current = at(i);
+            segmentPixels(lines, previous, current, [&](int x, int y, int length) {
+                for (int n = 0; n < length; ++n)
+                    own.push_back(key(x + n, y));
+            });
+            previous = current;
+        }
+        std::sort(own.begin(), own.end());
+        bool sticksOut = false;
+        segmentPixels(lines, at(from), at(to), [&](int x, int y, int length) {
+            for (int n = 0; n < length && !sticksOut; ++n)
+                sticksOut = !std::binary_search(own.begin(), own.end(), key(x + n, y));
+        });
+        if (sticksOut && added.size() + size_t(to - from - 1) <= most) {
+            for (qsizetype i = from + 1; i < to; ++i)
+                added.push_back(i);
+        }
+    }
+    if (added.empty())
+        return;
+    const size_t before = kept.size();
+    kept.insert(kept.end(), added.begin(), added.end());
+    std::inplace_merge(kept.begin(), kept.begin() + long(before), kept.end());
+}
+
 } // namespace
 
 void completeSeries(const SeriesStore &store, const DeviceLines &lines,
@@ -262,6 +307,7 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
         return;
     const DeviceScale &device = lines.device;
     const auto at = [&](qsizetype i) { return lines.mapping.mapLinear(store.x(i), store.y(i)); };
+    keepWhereStraighter(store, lines, kept);
     PixelBits lit;
     lit.reset(lines.area);
     const auto light = [&lit](int x, int y, int length) { lit.set(x, y, length); };
