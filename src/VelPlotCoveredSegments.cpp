@@ -19,17 +19,28 @@ constexpr int LargestDevice = 32767;
 // How many segments on either side a segment may be covered by.
 constexpr int Neighbours = 2;
 
-// The pixels of a steep segment in one column: rows from top up to before bottom.
-struct Run
+// Pixels of a steep segment in one column: rows from top up to before bottom.
+struct Rows
 {
     int column = 0;
     int top = 0;
     int bottom = 0; // none when not above top
 
-    bool holds(const Run &o) const
+    bool holds(const Rows &o) const
     {
         return bottom > top && column == o.column && top <= o.top && bottom >= o.bottom;
     }
+};
+
+// The pixels of a steep segment that lies in one column, or in two side by side: the rows
+// in the column of its first row, then those in the next one.
+struct Run
+{
+    Rows first;
+    Rows second;
+
+    bool exists() const { return first.bottom > first.top; }
+    bool holds(const Rows &rows) const { return first.holds(rows) || second.holds(rows); }
 };
 
 // The run a segment is drawn as, or none. Steps as the engine's: ends in 26.6 fixed point,
@@ -62,9 +73,16 @@ Run runOf(const QLineF &segment, const HairlineDevice &device)
     const int bottom = (y2 + 32) >> 6;
     x += (qint64(top) * 64 + (xStep > 0 ? 32 : 0) - y1) * xStep >> 6;
     const int first = int(x >> 16);
-    if (first != int((x + (bottom - top - 1) * xStep) >> 16))
+    const int last = int((x + (bottom - top - 1) * xStep) >> 16);
+    if (first == last)
+        return { { first, top, bottom }, {} };
+    if (std::abs(last - first) != 1)
         return {};
-    return { first, top, bottom };
+    // The first row whose x, stepped from x, lies in the last column.
+    const qint64 ahead = last > first ? (qint64(last) << 16) - x : x - (qint64(first) << 16) + 1;
+    const qint64 step = std::abs(xStep);
+    const int split = top + int((ahead + step - 1) / step);
+    return { { first, top, split }, { last, split, bottom } };
 }
 
 } // namespace
@@ -90,25 +108,33 @@ std::optional<HairlineDevice> hairlineDevice(const QPainter *painter)
                             double(device->height()) };
 }
 
-// A segment is left out when one of the next ones holds it, or one of the previous ones
-// that is drawn. Each left out is so drawn by another: following the next ones that hold
-// one another ends at one drawn, or at one held by a previous one that is drawn.
+// A segment is left out when the next ones, or the previous ones that are drawn, hold the
+// rows of each of its columns. Each pixel left out is so drawn: by a previous segment that
+// is drawn, or by a next one, which is drawn or whose own pixels are so drawn in turn.
 int dropCoveredSegments(QLineF *segments, int count, const HairlineDevice &device)
 {
     std::array<Run, CoverBatch> runs;
     std::array<bool, CoverBatch> drawn;
     for (int i = 0; i < count; ++i)
         runs[size_t(i)] = runOf(segments[i], device);
+    // Rows held by a later segment, or by an earlier one that is drawn.
+    const auto held = [&](int i, const Rows &rows) {
+        if (rows.bottom <= rows.top)
+            return true;
+        for (int j = i + 1; j < count && j <= i + Neighbours; ++j) {
+            if (runs[size_t(j)].holds(rows))
+                return true;
+        }
+        for (int j = std::max(i - Neighbours, 0); j < i; ++j) {
+            if (drawn[size_t(j)] && runs[size_t(j)].holds(rows))
+                return true;
+        }
+        return false;
+    };
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         const Run &run = runs[size_t(i)];
-        bool covered = false;
-        if (run.bottom > run.top) {
-            for (int j = i + 1; j < count && j <= i + Neighbours && !covered; ++j)
-                covered = runs[size_t(j)].holds(run);
-            for (int j = std::max(i - Neighbours, 0); j < i && !covered; ++j)
-                covered = drawn[size_t(j)] && runs[size_t(j)].holds(run);
-        }
+        const bool covered = run.exists() && held(i, run.first) && held(i, run.second);
         drawn[size_t(i)] = !covered;
         if (!covered)
             segments[kept++] = segments[i];
