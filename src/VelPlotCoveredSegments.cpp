@@ -79,9 +79,10 @@ Run runOf(const QLineF &segment, const HairlineDevice &device)
     if (std::abs(last - first) != 1)
         return {};
     // The first row whose x, stepped from x, lies in the last column.
-    const qint64 ahead = last > first ? (qint64(last) << 16) - x : x - (qint64(first) << 16) + 1;
-    const qint64 step = std::abs(xStep);
-    const int split = top + int((ahead + step - 1) / step);
+    const qint64 ahead = last > first ? qint64(last) * 65536 - x : x - qint64(first) * 65536 + 1;
+    // Rounded up, in double for speed: both under 2^32, a quotient that is no integer
+    // lies too far from one for its rounding to reach it.
+    const int split = top + int(std::ceil(double(ahead) / double(std::abs(xStep))));
     return { { first, top, split }, { last, split, bottom } };
 }
 
