@@ -1,16 +1,16 @@
 #pragma once
 
-// Segments of a thin, opaque, aliased line that only paint pixels a segment beside them
-// paints too. A reduced series draws several nearly vertical segments in each pixel column,
-// one over the other; leaving out those another one covers paints the same picture with
+// Segments of a thin, opaque, aliased line that only paint pixels the segments beside them
+// paint too. A reduced series draws several nearly vertical segments in each pixel column,
+// one over the other; leaving out those the others cover paints the same picture with
 // half the pixels.
 //
 // Qt's raster engine draws such a segment on its own, whatever was drawn before it, and
 // over a pixel in an opaque colour the way drawing that pixel once does: which pixels a
 // segment takes is all that counts. Those of a steep segment are worked out here as the
 // engine works them out, one pixel per row of its whole-pixel rows; only a segment whose
-// pixels all lie in one column, within the device, is left out, and only for one of those
-// beside it whose pixels hold all of its own.
+// pixels lie in one column or two side by side, within the device, is left out, and only
+// where the rows of each of its columns are held by a segment beside it.
 
 #include <QtCore/QLineF>
 
