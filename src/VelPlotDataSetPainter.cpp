@@ -1,5 +1,6 @@
 #include "VelPlotDataSetPainter_p.h"
 
+#include "VelPlotCoveredSegments_p.h"
 #include "VelPlotLabelPlacer_p.h"
 #include "VelPlotMask_p.h"
 #include "VelPlotPoint_p.h"
@@ -27,6 +28,7 @@ namespace {
 // Segments, spokes or squares handed to QPainter in one call: a batch this size costs a
 // negligible share of the call's overhead and needs no buffer kept between paints.
 constexpr int Batch = 1024;
+static_assert(Batch <= CoverBatch, "a batch of segments is looked through for covered ones at once");
 // How many points ahead the drawing of a line asks for the points it will map.
 constexpr qsizetype Ahead = 64;
 
@@ -244,7 +246,11 @@ void DataSetPainter::drawLines(bool queueLabels)
 template<bool Linear>
 void DataSetPainter::drawLinesMapped(bool queueLabels, const QRectF &reach, bool together)
 {
-    const auto draw = [this, together](const QLineF *segments, int n) {
+    // Where drawing a pixel again changes nothing, segments that others cover are left out.
+    const std::optional<HairlineDevice> hairline = hairlineDevice(painter);
+    const auto draw = [this, together, &hairline](QLineF *segments, int n) {
+        if (hairline)
+            n = dropCoveredSegments(segments, n, *hairline);
         if (together) {
             painter->drawLines(segments, n);
         } else {

@@ -288,6 +288,7 @@ void tst_PlotDraw::longLinesDrawAsSegmentBySegment_data()
 {
     QTest::addColumn<QPen>("pen");
     QTest::addColumn<bool>("antialiased");
+    QTest::addColumn<bool>("steep");
     const QColor translucent(0, 255, 0, 110);
     const struct { const char *name; QPen pen; } pens[] = {
         { "cosmetic", QPen(QBrush(LineColour), 0) },
@@ -301,23 +302,32 @@ void tst_PlotDraw::longLinesDrawAsSegmentBySegment_data()
         { "dashed width 2", QPen(QBrush(LineColour), 2, Qt::DashDotLine) },
     };
     for (const auto &p : pens) {
-        QTest::addRow("%s, aliased", p.name) << p.pen << false;
-        QTest::addRow("%s, antialiased", p.name) << p.pen << true;
+        QTest::addRow("%s, aliased", p.name) << p.pen << false << false;
+        QTest::addRow("%s, antialiased", p.name) << p.pen << true << false;
+        QTest::addRow("%s, aliased, steep segments over one another", p.name) << p.pen << false << true;
     }
 }
 
 // However a long line is drawn (segments batched, marked on another thread, those far
-// outside left out), the pixels and the mask are those of one drawLine() and one
-// maskAlongLine() per segment.
+// outside or covered by others left out), the pixels and the mask are those of one
+// drawLine() and one maskAlongLine() per segment.
 void tst_PlotDraw::longLinesDrawAsSegmentBySegment()
 {
     QFETCH(QPen, pen);
     QFETCH(bool, antialiased);
+    QFETCH(bool, steep);
     // Enough segments to be marked on a thread of their own: a crossing zigzag, with
-    // excursions just and far beyond every edge.
+    // excursions just and far beyond every edge, or, as a reduced series draws, a few
+    // steep segments up and down in each pixel column, in six bands across the plot and
+    // beyond its edges.
     VelPlotObject object(Qt::white, VelPlotObject::Lines);
     object.setLinePen(pen);
     for (int i = 0; i < 3000; ++i) {
+        if (steep) {
+            object.addPoint(i % 500 * 0.22 + (i * 13 % 5 == 0 ? 0.5 : 0.0) - 5.0,
+                            i / 500 * 20 + i * 17 % 37 * 0.5 - 8.0);
+            continue;
+        }
         const double x = (i * 37) % 130 - 15.0;
         const double y = (i * 53) % 7 == 0 ? (i % 2 ? 1e4 : -1e4) : (i * 71) % 120 - 10.0;
         object.addPoint(x, y);
