@@ -54,39 +54,45 @@ qsizetype Reducer::firstAtLeast(qsizetype a, qsizetype b, double c) const
     return a;
 }
 
-// The end of the column that starts at start: the block in which the next column starts,
-// found by doubling steps and then halving them over the blocks' first x, which lie close
-// together, then the point within that block. A column holds many points, most often, and
-// their x would lie far apart in memory.
+// The end of the column that starts at start. The search compares x with about where the
+// next column starts, worked out backwards once, instead of mapping every x it looks at:
+// first over the blocks' first x, which lie close together, by doubling steps and then
+// halving them, then within the block; the columns of the points around where it ends
+// settle the rest. A column holds many points, most often, and their x lie far apart.
 qsizetype Reducer::endOfColumn(qsizetype start, qsizetype end) const
 {
     const double c = column(start);
+    const double next = columns.xAt(c + 1.0);
     const auto blockStart = [](qsizetype b) { return b << SeriesStore::BlockBits; };
-    const auto inColumn = [&](qsizetype b) { // whether block b starts before end, in the column
-        return blockStart(b) < end && columns.of(store.blockX(b)) == c;
+    const auto before = [&](qsizetype b) { // whether block b starts before end and next
+        return blockStart(b) < end && store.blockX(b) < next;
     };
     const qsizetype first = (start >> SeriesStore::BlockBits) + 1; // the next block
-    qsizetype inside = first - 1; // the last block known to start in the column, or before start
+    qsizetype inside = first - 1; // the last block known to start before next, or before start
     qsizetype step = 1;
-    while (inColumn(inside + step)) {
+    while (before(inside + step)) {
         inside += step;
         step *= 2;
     }
     for (step /= 2; step > 0; step /= 2) {
-        if (inColumn(inside + step))
+        if (before(inside + step))
             inside += step;
     }
-    // The column ends within block inside, after start: the first point from there whose
-    // column differs, or end.
     qsizetype a = std::max(start + 1, blockStart(inside));
     qsizetype b = std::min(end, blockStart(inside + 1));
     while (a < b) {
         const qsizetype middle = a + (b - a) / 2;
-        if (column(middle) == c)
+        if (store.x(middle) < next)
             a = middle + 1;
         else
             b = middle;
     }
+    // The columns never fall within a run, so the first point of another column is found
+    // by steps from there.
+    while (a > start + 1 && column(a - 1) != c)
+        --a;
+    while (a < end && column(a) == c)
+        ++a;
     return a;
 }
 

@@ -24,6 +24,8 @@ struct DeviceColumns
     double offset = 0.0;
 
     double of(double x) const { return std::floor(scale * mapping.mapX(x) + offset); }
+    // About the data x at which column c starts: the inverse, without its rounding.
+    double xAt(double c) const { return mapping.unmap(QPointF((c - offset) / scale, 0.0)).x(); }
 };
 
 // The indices from first to last, both included, of the points whose segments reach the
