@@ -1,5 +1,6 @@
 #include "deletionwatch.h"
 #include "plotfixture.h"
+#include "seriesfixture.h"
 #include "widgetaction.h"
 
 #include <VelPlotObject.h>
@@ -23,8 +24,6 @@ class tst_PlotSeries : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void reducedSeriesDrawsTheSamePixels_data();
-    void reducedSeriesDrawsTheSamePixels();
     void everyColumnKeepsItsFirstLastLowestAndHighest_data();
     void everyColumnKeepsItsFirstLastLowestAndHighest();
     void runsAndGapsDrawAsTheWholeSeries_data();
@@ -38,60 +37,9 @@ private Q_SLOTS:
     void lifetimes();
 };
 
+using namespace SeriesFixture;
+
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-enum Kind { NoisySine, RandomWalk, Spikes, FlatRuns, Steps, NaNGaps };
-
-QList<QPointF> series(Kind kind, int count)
-{
-    std::mt19937 random(7);
-    std::normal_distribution<double> noise(0.0, 1.0);
-    QList<QPointF> points;
-    points.reserve(count);
-    double walk = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const double x = double(i) / count * 100.0;
-        double y = 0.0;
-        switch (kind) {
-        case NoisySine: y = 40.0 * std::sin(x / 8.0) + 6.0 * noise(random); break;
-        case RandomWalk: y = walk += noise(random); break;
-        case Spikes: y = i % 4999 == 0 ? 45.0 : i % 7919 == 0 ? -45.0 : 0.5 * noise(random); break;
-        case FlatRuns: y = 10.0 * std::floor(i / double(count / 37 + 1)) - 180.0; break;
-        case Steps: y = 15.0 * std::floor(4.0 * std::sin(x / 5.0)) + 0.2 * noise(random); break;
-        case NaNGaps:
-            y = i % 10007 == 0 || (i > count / 3 && i < count / 3 + count / 200)
-                    ? NaN
-                    : 40.0 * std::sin(x / 8.0) + 6.0 * noise(random);
-            break;
-        }
-        points.append(QPointF(x, y));
-    }
-    return points;
-}
-
-// A plot of 800 by 600 like an application's, without antialiasing.
-std::unique_ptr<VelPlotWidget> plot(const QRectF &limits)
-{
-    auto w = std::make_unique<VelPlotWidget>();
-    w->resize(800, 600);
-    w->setLimits(limits.left(), limits.right(), limits.top(), limits.bottom());
-    w->setAntialiasing(false);
-    return w;
-}
-
-// The widget's picture in an image of ratio device pixels per widget pixel.
-QImage render(QWidget &w, double ratio = 1.0)
-{
-    QImage image(w.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::magenta);
-    w.render(&image);
-    return image;
-}
-
-const QPen LinePen(QColor(0, 255, 0), 1);
 
 // A widget holding a data set of its own and, after it, the one an attached series handed
 // over: what each lifetimes() row ends in its own way.
@@ -151,84 +99,6 @@ LifetimeEnding droppedBy(const WidgetAction &drop)
 } // namespace
 
 Q_DECLARE_METATYPE(LifetimeEnding)
-
-void tst_PlotSeries::reducedSeriesDrawsTheSamePixels_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<double>("ratio");
-    QTest::addColumn<double>("low");
-    QTest::addColumn<double>("high");
-    QTest::addColumn<double>("share"); // of the pixels that may differ
-    QTest::addColumn<bool>("exact");
-
-    // Qt lights the pixels of each aliased segment by its own rules for its ends, its caps
-    // and which pixel a shallow step falls in. A run of many sub-pixel segments inside one
-    // column lights a few pixels, in that column or beside it, that the straight segments
-    // between the column's first, extreme and last points do not, and the other way round.
-    // Pixel-exact, the series keeps those segments too, and at most one in 10,000 pixels
-    // differs; without, a random walk of small steps, the densest such runs, leaves up to
-    // five in 10,000 so. A wrong column or a lost extreme differs in hundreds of times more.
-    const struct { const char *name; Kind kind; double low, high, share; } kinds[] = {
-        { "noisy sine", NoisySine, -60, 60, 1e-4 },
-        { "random walk", RandomWalk, -400, 400, 1e-4 },
-        { "spikes of one sample", Spikes, -60, 60, 1e-4 },
-        { "flat runs", FlatRuns, -200, 200, 1e-4 },
-        { "steps", Steps, -70, 70, 1e-4 },
-        { "gaps of NaN", NaNGaps, -60, 60, 1e-4 },
-    };
-    for (const auto &k : kinds) {
-        for (double ratio : { 1.0, 1.5, 2.0, 3.0 })
-            QTest::addRow("%s, ratio %g", k.name, ratio) << int(k.kind) << ratio << k.low << k.high << k.share << true;
-    }
-    for (double ratio : { 1.0, 2.0 })
-        QTest::addRow("random walk, ratio %g, not pixel-exact", ratio) << int(RandomWalk) << ratio << -400.0 << 400.0 << 5e-4 << false;
-}
-
-// The reduced series must rasterise as the whole one does, on devices of every pixel
-// ratio: over the whole series and a little beyond it, over a part, which the line enters
-// and leaves, and deep inside, where each column holds few points.
-void tst_PlotSeries::reducedSeriesDrawsTheSamePixels()
-{
-    QFETCH(int, kind);
-    QFETCH(double, ratio);
-    QFETCH(double, low);
-    QFETCH(double, high);
-    QFETCH(double, share);
-    QFETCH(bool, exact);
-    const QList<QPointF> data = series(Kind(kind), 200000);
-
-    const auto whole = plot(QRectF());
-    auto *object = new VelPlotObject(Qt::white, VelPlotObject::Lines);
-    object->setLinePen(LinePen);
-    for (const QPointF &p : data)
-        object->addPoint(p);
-    whole->addPlotObject(object);
-
-    const auto reduced = plot(QRectF());
-    VelPlotSeries s;
-    s.setData(data);
-    s.plotObject()->setLinePen(LinePen);
-    s.setPixelExact(exact);
-    s.attach(reduced.get());
-
-    const std::pair<double, double> views[] = { { -1.0, 101.0 }, { 20.0, 55.5 }, { 40.0, 40.7 } };
-    for (const auto &[left, right] : views) {
-        whole->setLimits(left, right, low, high);
-        reduced->setLimits(left, right, low, high);
-        const QImage expected = render(*whole, ratio);
-        const QImage drawn = render(*reduced, ratio);
-        const double area = reduced->pixRect().width() * reduced->pixRect().height() * ratio * ratio;
-        QVERIFY2(differingPixels(drawn, expected) <= share * area,
-                 qPrintable(QStringLiteral("%1 pixels differ in the view from %2 to %3")
-                                    .arg(differingPixels(drawn, expected)).arg(left).arg(right)));
-        // At most four points for every device column of the plot area, or for every
-        // quarter of one where the pen is wider than a device pixel, and a few beyond;
-        // then at most four for each device column whose tiny segments stick out.
-        const double parts = ratio > 1.0 ? 4.0 : 1.0;
-        const double columns = (reduced->pixRect().width() + 10) * ratio;
-        QVERIFY(s.plotObject()->points().size() <= 4 * qsizetype(columns * parts + (exact ? columns : 0)) + 4);
-    }
-}
 
 void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest_data()
 {

@@ -1,0 +1,112 @@
+#include "plotfixture.h"
+#include "seriesfixture.h"
+
+#include <VelPlotObject.h>
+#include <VelPlotSeries.h>
+#include <VelPlotWidget.h>
+
+#include <QtGui/QImage>
+#include <QtTest/QtTest>
+
+#include <utility>
+
+using namespace SeriesFixture;
+
+// A reduced series against the whole one drawn as one data set, on a device of each pixel
+// ratio: one function a ratio, so that the ratios, each rendering series of 200,000 points
+// whole, can run side by side.
+class tst_PlotSeriesPixels : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void atRatio1_data() { kinds(1.0); }
+    void atRatio1() { drawsTheSamePixels(1.0); }
+    void atRatio1_5_data() { kinds(1.5); }
+    void atRatio1_5() { drawsTheSamePixels(1.5); }
+    void atRatio2_data() { kinds(2.0); }
+    void atRatio2() { drawsTheSamePixels(2.0); }
+    void atRatio3_data() { kinds(3.0); }
+    void atRatio3() { drawsTheSamePixels(3.0); }
+
+private:
+    static void kinds(double ratio);
+    static void drawsTheSamePixels(double ratio);
+};
+
+void tst_PlotSeriesPixels::kinds(double ratio)
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<double>("share"); // of the pixels that may differ
+    QTest::addColumn<bool>("exact");
+
+    // Qt lights the pixels of each aliased segment by its own rules for its ends, its caps
+    // and which pixel a shallow step falls in. A run of many sub-pixel segments inside one
+    // column lights a few pixels, in that column or beside it, that the straight segments
+    // between the column's first, extreme and last points do not, and the other way round.
+    // Pixel-exact, the series keeps those segments too, and at most one in 10,000 pixels
+    // differs; without, a random walk of small steps, the densest such runs, leaves up to
+    // five in 10,000 so. A wrong column or a lost extreme differs in hundreds of times more.
+    const struct { const char *name; Kind kind; double low, high, share; } kinds[] = {
+        { "noisy sine", NoisySine, -60, 60, 1e-4 },
+        { "random walk", RandomWalk, -400, 400, 1e-4 },
+        { "spikes of one sample", Spikes, -60, 60, 1e-4 },
+        { "flat runs", FlatRuns, -200, 200, 1e-4 },
+        { "steps", Steps, -70, 70, 1e-4 },
+        { "gaps of NaN", NaNGaps, -60, 60, 1e-4 },
+    };
+    for (const auto &k : kinds)
+        QTest::newRow(k.name) << int(k.kind) << k.low << k.high << k.share << true;
+    if (ratio == 1.0 || ratio == 2.0)
+        QTest::newRow("random walk, not pixel-exact") << int(RandomWalk) << -400.0 << 400.0 << 5e-4 << false;
+}
+
+// The reduced series must rasterise as the whole one does: over the whole series and a
+// little beyond it, over a part, which the line enters and leaves, and deep inside, where
+// each column holds few points.
+void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
+{
+    QFETCH(int, kind);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(double, share);
+    QFETCH(bool, exact);
+    const QList<QPointF> data = series(Kind(kind), 200000);
+
+    const auto whole = plot(QRectF());
+    auto *object = new VelPlotObject(Qt::white, VelPlotObject::Lines);
+    object->setLinePen(LinePen);
+    for (const QPointF &p : data)
+        object->addPoint(p);
+    whole->addPlotObject(object);
+
+    const auto reduced = plot(QRectF());
+    VelPlotSeries s;
+    s.setData(data);
+    s.plotObject()->setLinePen(LinePen);
+    s.setPixelExact(exact);
+    s.attach(reduced.get());
+
+    const std::pair<double, double> views[] = { { -1.0, 101.0 }, { 20.0, 55.5 }, { 40.0, 40.7 } };
+    for (const auto &[left, right] : views) {
+        whole->setLimits(left, right, low, high);
+        reduced->setLimits(left, right, low, high);
+        const QImage expected = render(*whole, ratio);
+        const QImage drawn = render(*reduced, ratio);
+        const double area = reduced->pixRect().width() * reduced->pixRect().height() * ratio * ratio;
+        QVERIFY2(differingPixels(drawn, expected) <= share * area,
+                 qPrintable(QStringLiteral("%1 pixels differ in the view from %2 to %3")
+                                    .arg(differingPixels(drawn, expected)).arg(left).arg(right)));
+        // At most four points for every device column of the plot area, or for every
+        // quarter of one where the pen is wider than a device pixel, and a few beyond;
+        // then at most four for each device column whose tiny segments stick out.
+        const double parts = ratio > 1.0 ? 4.0 : 1.0;
+        const double columns = (reduced->pixRect().width() + 10) * ratio;
+        QVERIFY(s.plotObject()->points().size() <= 4 * qsizetype(columns * parts + (exact ? columns : 0)) + 4);
+    }
+}
+
+QTEST_MAIN(tst_PlotSeriesPixels)
+#include "tst_plotseriespixels.moc"
