@@ -1,5 +1,7 @@
 #include "VelPlotCoveredSegments_p.h"
 
+#include "VelPlotLinePixels_p.h"
+
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
@@ -43,10 +45,9 @@ struct Run
     bool holds(const Rows &rows) const { return first.holds(rows) || second.holds(rows); }
 };
 
-// The run a segment is drawn as, or none. Steps as the engine's: ends in 26.6 fixed point,
-// a half-pixel cap at each end, x in 16.16 stepped once per row from the first row's
-// sampling point. Ends beyond the device would be clipped first, and a segment less than
-// a row high might be drawn as a point: neither has a run here.
+// The run a segment is drawn as, or none, from the engine's steps (steepHairline()). Ends
+// beyond the device would be clipped first, and a segment less than a row high might be
+// drawn as a point: neither has a run here.
 Run runOf(const QLineF &segment, const HairlineDevice &device)
 {
     const double ax = segment.x1() + device.dx, ay = segment.y1() + device.dy;
@@ -55,23 +56,15 @@ Run runOf(const QLineF &segment, const HairlineDevice &device)
     if (!(ax >= 0.0 && ax <= device.width && bx >= 0.0 && bx <= device.width && ay >= 0.0
           && ay <= device.height && by >= 0.0 && by <= device.height))
         return {};
-    int x1 = int(ax * 64.0), y1 = int(ay * 64.0);
-    int x2 = int(bx * 64.0), y2 = int(by * 64.0);
-    if (std::abs(y2 - y1) < 64 || std::abs(x2 - x1) >= std::abs(y2 - y1))
+    const int x1 = int(ax * 64.0), y1 = int(ay * 64.0);
+    const int x2 = int(bx * 64.0), y2 = int(by * 64.0);
+    SteepHairline line;
+    if (std::abs(y2 - y1) < 64 || !steepHairline(x1, y1, x2, y2, true, line))
         return {};
-    if (y1 > y2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    // The engine's truncating integer division: the quotient, under 2^16, and the
-    // divisor, under 2^22, leave a double's rounding too fine to reach another integer.
-    const qint64 xStep = qint64(std::trunc(double(qint64(x2 - x1) * 65536) / double(y2 - y1)));
-    qint64 x = qint64(x1) * 1024 - (xStep >> 1);
-    y1 -= 32;
-    y2 += 32;
-    const int top = (y1 + 32) >> 6;
-    const int bottom = (y2 + 32) >> 6;
-    x += (qint64(top) * 64 + (xStep > 0 ? 32 : 0) - y1) * xStep >> 6;
+    const int top = line.top;
+    const int bottom = line.bottom;
+    const qint64 x = line.x;
+    const qint64 xStep = line.xStep;
     const int first = int(x >> 16);
     const int last = int((x + (bottom - top - 1) * xStep) >> 16);
     if (first == last)

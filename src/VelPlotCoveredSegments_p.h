@@ -7,8 +7,8 @@
 //
 // Qt's raster engine draws such a segment on its own, whatever was drawn before it, and
 // over a pixel in an opaque colour the way drawing that pixel once does: which pixels a
-// segment takes is all that counts. Those of a steep segment are worked out here as the
-// engine works them out, one pixel per row of its whole-pixel rows; only a segment whose
+// segment takes is all that counts. Those of a steep segment are worked out as the engine
+// works them out (VelPlotLinePixels_p.h), one pixel per row of its rows; only a segment whose
 // pixels lie in one column or two side by side, within the device, is left out, and only
 // where the rows of each of its columns are held by a segment beside it.
 

@@ -97,6 +97,43 @@ struct PixelWindow
 template<class Pixels>
 void hairlinePixels(QPointF a, QPointF b, const DeviceScale &device, bool caps, Pixels &&pixel,
                     const PixelWindow &window = {});
+
+// A steep hairline as the engine steps it: one pixel in each row from top up to before
+// bottom, at x (16.16 fixed point) in the first and xStep further on in each next one.
+struct SteepHairline
+{
+    int top = 0;
+    int bottom = 0;
+    std::int64_t x = 0;
+    std::int64_t xStep = 0;
+};
+
+// The steep hairline from (x1, y1) to (x2, y2), device positions in 26.6 fixed point below
+// 2^26 in size, each end moved out by half a pixel with caps; false for one that is not
+// steep, which the engine draws a column at a time.
+inline bool steepHairline(int x1, int y1, int x2, int y2, bool caps, SteepHairline &line)
+{
+    if (std::abs(x2 - x1) >= std::abs(y2 - y1))
+        return false;
+    if (y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    // The engine's truncating integer division, in double for speed: the quotient lies
+    // under 2^16 and the divisor under 2^27, so a quotient that is no integer lies too far
+    // from one for its rounding to reach it.
+    line.xStep = std::int64_t(std::trunc(double(std::int64_t(x2 - x1) * 65536) / double(y2 - y1)));
+    std::int64_t x = std::int64_t(x1) * 1024;
+    if (caps) {
+        x -= line.xStep >> 1;
+        y1 -= 32;
+        y2 += 32;
+    }
+    line.top = (y1 + 32) >> 6;
+    line.bottom = (y2 + 32) >> 6;
+    line.x = x + ((std::int64_t(line.top) * 64 + (line.xStep > 0 ? 32 : 0) - y1) * line.xStep >> 6);
+    return true;
+}
 template<class Pixels>
 void widePixels(QPointF a, QPointF b, const DeviceScale &device, double width, bool squareCap,
                 Pixels &&pixel, const PixelWindow &window = {});
@@ -113,7 +150,7 @@ public:
     }
     bool test(int x, int y) const
     {
-        if (!area.contains(x, y))
+        if (x < area.left() || x > area.right() || y < area.top() || y > area.bottom())
             return true;
         const int row = y - area.top();
         return bits[size_t(qsizetype(x - area.left()) * words + (row >> 6))] >> (row & 63) & 1;
@@ -222,38 +259,22 @@ void hairlinePixels(QPointF from, QPointF to, const DeviceScale &device, bool ca
     }
     int x1 = to26Dot6(a.x()), y1 = to26Dot6(a.y());
     int x2 = to26Dot6(b.x()), y2 = to26Dot6(b.y());
-    const int dx = std::abs(x2 - x1);
-    const int dy = std::abs(y2 - y1);
-    if (dx < dy) {
-        if (y1 > y2) {
-            std::swap(y1, y2);
-            std::swap(x1, x2);
-        }
-        const std::int64_t xinc = std::int64_t(x2 - x1) * 65536 / (y2 - y1);
-        std::int64_t x = std::int64_t(x1) * 1024;
-        if (caps) {
-            x -= xinc >> 1;
-            y1 -= 32;
-            y2 += 32;
-        }
-        int y = (y1 + 32) >> 6;
-        int ys = (y2 + 32) >> 6;
-        const int round = xinc > 0 ? 32 : 0;
-        if (y == ys)
-            return;
-        x += std::int64_t(y * 64 + round - y1) * xinc >> 6;
+    SteepHairline steep;
+    if (steepHairline(x1, y1, x2, y2, caps, steep)) {
+        std::int64_t x = steep.x;
+        int y = steep.top;
         // Whole steps: the same sums as one row at a time.
         if (y < window.top) {
-            x += xinc * (std::int64_t(window.top) - y);
+            x += steep.xStep * (std::int64_t(window.top) - y);
             y = window.top;
         }
-        ys = int(std::min<std::int64_t>(ys, std::int64_t(window.bottom) + 1));
+        const int ys = int(std::min<std::int64_t>(steep.bottom, std::int64_t(window.bottom) + 1));
         for (; y < ys; ++y) {
             pixel(int(x >> 16), y, 1);
-            x += xinc;
+            x += steep.xStep;
         }
     } else {
-        if (dx == 0)
+        if (x1 == x2)
             return;
         if (x1 > x2) {
             std::swap(x1, x2);
