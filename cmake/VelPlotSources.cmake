@@ -13,8 +13,8 @@ set(VELPLOT_SOURCES
     VelPlotAxis.cpp
     VelPlotAxisLayout_p.h
     VelPlotAxis_p.h
-    VelPlotCoveredSegments.cpp
-    VelPlotCoveredSegments_p.h
+    VelPlotHairlineRuns.cpp
+    VelPlotHairlineRuns_p.h
     VelPlotDataSetMarks.cpp
     VelPlotDataSetMarks_p.h
     VelPlotDataSetPainter.cpp

@@ -1,11 +1,10 @@
 #include "VelPlotDataSetPainter_p.h"
 
-#include "VelPlotCoveredSegments_p.h"
+#include "VelPlotHairlineRuns_p.h"
 #include "VelPlotLabelPlacer_p.h"
 #include "VelPlotMask_p.h"
 #include "VelPlotPoint_p.h"
 #include "VelPlotShapes_p.h"
-#include "VelPlotSimd_p.h"
 #include "VelPlotSimd_p.h"
 #include "VelPlotSymbols_p.h"
 #include "VelPlotThreads_p.h"
@@ -28,7 +27,7 @@ namespace {
 // Segments, spokes or squares handed to QPainter in one call: a batch this size costs a
 // negligible share of the call's overhead and needs no buffer kept between paints.
 constexpr int Batch = 1024;
-static_assert(Batch <= CoverBatch, "a batch of segments is looked through for covered ones at once");
+static_assert(Batch <= RunBatch, "a batch of segments is drawn as runs at once");
 // How many points ahead the drawing of a line asks for the points it will map.
 constexpr qsizetype Ahead = 64;
 
@@ -246,11 +245,11 @@ void DataSetPainter::drawLines(bool queueLabels)
 template<bool Linear>
 void DataSetPainter::drawLinesMapped(bool queueLabels, const QRectF &reach, bool together)
 {
-    // Where drawing a pixel again changes nothing, segments that others cover are left out.
+    // Where drawing a pixel again changes nothing, steep segments are drawn as runs.
     const std::optional<HairlineDevice> hairline = hairlineDevice(painter);
     const auto draw = [this, together, &hairline](QLineF *segments, int n) {
         if (hairline)
-            n = dropCoveredSegments(segments, n, *hairline);
+            n = drawHairlineRuns(painter, segments, n, *hairline);
         if (together) {
             painter->drawLines(segments, n);
         } else {

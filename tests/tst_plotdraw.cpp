@@ -3,6 +3,7 @@
 #include <VelPlotObject.h>
 #include <VelPlotPoint.h>
 
+#include <QtGui/QPainterPath>
 #include <QtTest/QtTest>
 
 #include <functional>
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void linesJoinPointsInListOrder();
     void longLinesDrawAsSegmentBySegment_data();
     void longLinesDrawAsSegmentBySegment();
+    void steepLinesDrawAsQtDrawsThem_data();
+    void steepLinesDrawAsQtDrawsThem();
     void manySymbolsDrawAsOneByOne_data();
     void manySymbolsDrawAsOneByOne();
     void manyLabelsArePlacedAsOneByOne_data();
@@ -73,6 +76,29 @@ void colourPasses(VelPlotObject &object)
     object.setBrush(SymbolColour);
     object.setLabelPen(QPen(LabelColour));
 }
+
+// As a reduced series draws: a few steep segments up and down in each pixel column, in six
+// bands across a plot of 100 by 100 and beyond its edges.
+void addSteepBands(VelPlotObject &object)
+{
+    for (int i = 0; i < 3000; ++i)
+        object.addPoint(i % 500 * 0.22 + (i * 13 % 5 == 0 ? 0.5 : 0.0) - 5.0,
+                        i / 500 * 20 + i * 17 % 37 * 0.5 - 8.0);
+}
+
+// A widget that paints by calling paint.
+class Canvas : public QWidget
+{
+public:
+    std::function<void(QPainter &)> paint;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paint(painter);
+    }
+};
 
 // First and last lit column of row y, or (-1, -1).
 QPointF litSpan(const QImage &image, int y)
@@ -309,8 +335,8 @@ void tst_PlotDraw::longLinesDrawAsSegmentBySegment_data()
 }
 
 // However a long line is drawn (segments batched, marked on another thread, those far
-// outside or covered by others left out), the pixels and the mask are those of one
-// drawLine() and one maskAlongLine() per segment.
+// outside left out, steep ones drawn as runs of pixels), the pixels and the mask are those
+// of one drawLine() and one maskAlongLine() per segment.
 void tst_PlotDraw::longLinesDrawAsSegmentBySegment()
 {
     QFETCH(QPen, pen);
@@ -322,12 +348,9 @@ void tst_PlotDraw::longLinesDrawAsSegmentBySegment()
     // beyond its edges.
     VelPlotObject object(Qt::white, VelPlotObject::Lines);
     object.setLinePen(pen);
-    for (int i = 0; i < 3000; ++i) {
-        if (steep) {
-            object.addPoint(i % 500 * 0.22 + (i * 13 % 5 == 0 ? 0.5 : 0.0) - 5.0,
-                            i / 500 * 20 + i * 17 % 37 * 0.5 - 8.0);
-            continue;
-        }
+    if (steep)
+        addSteepBands(object);
+    for (int i = 0; !steep && i < 3000; ++i) {
         const double x = (i * 37) % 130 - 15.0;
         const double y = (i * 53) % 7 == 0 ? (i % 2 ? 1e4 : -1e4) : (i * 71) % 120 - 10.0;
         object.addPoint(x, y);
@@ -360,6 +383,88 @@ void tst_PlotDraw::longLinesDrawAsSegmentBySegment()
     QVERIFY(reference.redSum() > 3000);
     QVERIFY(plot.plotMask() == reference.plotMask());
     QVERIFY(drawn == expected);
+}
+
+void tst_PlotDraw::steepLinesDrawAsQtDrawsThem_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QRegion>("painted"); // of the widget; empty for all of it
+    QTest::addColumn<QPoint>("offset");
+    const int premultiplied = QImage::Format_ARGB32_Premultiplied;
+    const QRegion all;
+    const QRegion part(37, 29, 61, 83);
+    const QRegion parts = QRegion(0, 0, 70, 40) + QRegion(50, 60, 90, 30);
+    QTest::newRow("plot area clip") << premultiplied << LineColour << "plot" << all << QPoint();
+    QTest::newRow("RGB32") << int(QImage::Format_RGB32) << LineColour << "plot" << all << QPoint();
+    QTest::newRow("ARGB32") << int(QImage::Format_ARGB32) << LineColour << "plot" << all << QPoint();
+    QTest::newRow("RGB16") << int(QImage::Format_RGB16) << LineColour << "plot" << all << QPoint();
+    QTest::newRow("colour of 16-bit channels") << premultiplied << QColor::fromRgbF(0.3f, 0.6137f, 0.8711f)
+                                               << "plot" << all << QPoint();
+    QTest::newRow("extended colour") << premultiplied << QColor::fromRgbF(1.25f, -0.2f, 0.5f)
+                                     << "plot" << all << QPoint();
+    QTest::newRow("no clip") << premultiplied << LineColour << "none" << all << QPoint();
+    QTest::newRow("whole-pixel clip") << premultiplied << LineColour << "pixels" << all << QPoint();
+    QTest::newRow("clip of two rectangles") << premultiplied << LineColour << "rectangles" << all << QPoint();
+    QTest::newRow("clip path") << premultiplied << LineColour << "path" << all << QPoint();
+    QTest::newRow("part of the widget") << premultiplied << LineColour << "plot" << part << QPoint();
+    QTest::newRow("parts of the widget") << premultiplied << LineColour << "plot" << parts << QPoint();
+    QTest::newRow("widget moved") << premultiplied << LineColour << "plot" << all << QPoint(13, 7);
+    QTest::newRow("part, moved") << premultiplied << LineColour << "none" << part << QPoint(-9, 5);
+}
+
+// However its segments are drawn, a line paints the pixels Qt paints drawing them one by
+// one, whatever the image, the pen's colour, the clip and the part of the widget painted.
+void tst_PlotDraw::steepLinesDrawAsQtDrawsThem()
+{
+    QFETCH(int, format);
+    QFETCH(QColor, colour);
+    QFETCH(QString, clip);
+    QFETCH(QRegion, painted);
+    QFETCH(QPoint, offset);
+    const QPen pen(colour, 1);
+    VelPlotObject object(Qt::white, VelPlotObject::Lines);
+    object.setLinePen(pen);
+    addSteepBands(object);
+    TestPlot plot(100, 100);
+    TestPlot reference(100, 100);
+    Canvas canvas;
+    canvas.resize(140, 140);
+    const auto paint = [&](QImage &image, const std::function<void(QPainter &)> &drawLines) {
+        canvas.paint = [&](QPainter &painter) {
+            painter.translate(20.5, 20.5);
+            const QRectF area = QRectF(plot.pixRect()).translated(-0.5, -0.5);
+            if (clip == "plot")
+                painter.setClipRect(area);
+            else if (clip == "pixels")
+                painter.setClipRect(QRect(-3, 4, 90, 97));
+            else if (clip == "rectangles")
+                painter.setClipRegion(QRegion(-10, -10, 60, 130) + QRegion(55, 20, 30, 50));
+            else if (clip == "path") {
+                QPainterPath ellipse;
+                ellipse.addEllipse(area);
+                painter.setClipPath(ellipse);
+            }
+            drawLines(painter);
+        };
+        image.fill(Qt::black);
+        canvas.render(&image, offset, painted, {});
+    };
+    QImage drawn(160, 160, QImage::Format(format));
+    QImage expected = drawn;
+    paint(drawn, [&](QPainter &painter) { object.draw(&painter, &plot); });
+    paint(expected, [&](QPainter &painter) {
+        painter.setPen(pen);
+        const QList<VelPlotPoint *> points = object.points();
+        for (qsizetype i = 1; i < points.size(); ++i)
+            painter.drawLine(QLineF(reference.mapToWidget(points.at(i - 1)->position()),
+                                    reference.mapToWidget(points.at(i)->position())));
+    });
+    QImage black = expected;
+    black.fill(Qt::black);
+    QVERIFY(expected != black);
+    QCOMPARE(drawn, expected);
 }
 
 // Symbols of a large data set are marked on another thread while drawn; mask and pixels

@@ -1,0 +1,57 @@
+#pragma once
+
+// Steep segments of a thin, opaque, aliased line drawn as the runs of pixels they light. A
+// reduced series draws several nearly vertical segments in each pixel column, one over the
+// other: Qt's raster engine spends a function call on each pixel of them, while a column
+// run of one colour is a few stores.
+//
+// The engine draws such a segment on its own, whatever was drawn before it, and over a
+// pixel in an opaque colour the way drawing that pixel once does: which pixels a segment
+// takes is all that counts. Those of a steep segment are worked out as the engine works
+// them out (VelPlotLinePixels_p.h), one pixel per row; a segment whose pixels lie in one
+// column, or in two side by side, is drawn as those one or two runs. Runs of consecutive
+// segments in a column that overlap are drawn once.
+
+#include <QtCore/QLineF>
+#include <QtCore/QRect>
+#include <QtCore/QtGlobal>
+
+#include <optional>
+
+class QPainter;
+
+namespace VelPlotInternal {
+
+// Where and how a painter's lines may be drawn as runs.
+struct HairlineDevice
+{
+    // The painter's translation.
+    double dx = 0.0;
+    double dy = 0.0;
+    // The engine's device rectangle: a segment with both ends inside it is stepped as it
+    // is, one reaching beyond it is cut first.
+    QRect bounds;
+    // The translation as the engine applies it to whole-pixel rectangles.
+    int rectDx = 0;
+    int rectDy = 0;
+    // Within open, the pixels of the engine's image that lie inside every clip, a run may
+    // be stored straight into: the colour is the one the engine stores for the pen.
+    uchar *bits = nullptr;
+    qsizetype bytesPerLine = 0;
+    QRect open;
+    quint32 colour = 0;
+};
+
+// The painter's device, when drawing its steep segments as runs changes no pixel: the
+// raster engine on a premultiplied ARGB32 or an RGB32 image, whose pixels it stores a
+// line's colour into, at most a translation, no antialiasing, a solid pen of width 0 or 1
+// without flat caps in an opaque colour, full opacity and the SourceOver mode. Runs are
+// stored on the painting thread, between the painter's own calls, as the engine stores.
+std::optional<HairlineDevice> hairlineDevice(const QPainter *painter);
+
+// Draws the steep segments among count as runs, moves the others to the front, in their
+// order, and returns how many there are; count is at most RunBatch.
+constexpr int RunBatch = 1024;
+int drawHairlineRuns(QPainter *painter, QLineF *segments, int count, const HairlineDevice &device);
+
+} // namespace VelPlotInternal
