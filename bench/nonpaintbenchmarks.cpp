@@ -61,6 +61,7 @@ void reducedLineAfterAChange(benchmark::State &state)
     const int count = int(state.range(0));
     VelPlotWidget widget;
     widget.resize(800, 600);
+    widget.setAntialiasing(state.range(2) != 0);
     setTestLimits(widget);
     VelPlotSeries *series = attachReducedLine(widget, count);
     series->setPixelExact(state.range(1) != 0);
@@ -143,11 +144,13 @@ void registerNonPaintBenchmarks()
                 ->MinTime(0.5);
     }
     benchmark::RegisterBenchmark("ReducedLinesAfterALimitChange", reducedLineAfterAChange)
-            ->ArgNames({ "", "exact" })
-            ->Args({ 1000000, 0 })
-            ->Args({ 1000000, 1 })
-            ->Args({ 100000, 0 })
-            ->Args({ 100000, 1 })
+            ->ArgNames({ "", "exact", "antialiased" })
+            ->Args({ 1000000, 0, 0 })
+            ->Args({ 1000000, 1, 0 })
+            ->Args({ 100000, 0, 0 })
+            ->Args({ 100000, 1, 0 })
+            ->Args({ 1000000, 0, 1 })
+            ->Args({ 1000000, 1, 1 })
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime()
             ->MeasureProcessCPUTime()

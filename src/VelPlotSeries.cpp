@@ -46,6 +46,7 @@ struct View
     int stroke = AliasedPen::Other; // what decides which pixels the segments light
     double strokeWidth = 0.0;
     bool caps = false;
+    double parts = 1.0; // of a device column, each reduced on its own
 
     bool operator==(const View &o) const
     {
@@ -57,9 +58,14 @@ struct View
                 && logarithmicY == o.logarithmicY && plotTop == o.plotTop && plotHeight == o.plotHeight
                 && same(yScale, o.yScale) && same(yOffset, o.yOffset) && same(dataY, o.dataY)
                 && same(dataHeight, o.dataHeight) && stroke == o.stroke
-                && same(strokeWidth, o.strokeWidth) && caps == o.caps;
+                && same(strokeWidth, o.strokeWidth) && caps == o.caps && parts == o.parts;
     }
 };
+
+// How many parts of a device column are reduced apart for a wide pen, and antialiased
+// when pixel-exact.
+constexpr double WideParts = 4.0;
+constexpr double AntialiasedParts = 8.0;
 
 // A pen's width on the device; one of width 0 is a hairline, one pixel wide.
 double penWidthInDevice(const QPen &pen, double scale)
@@ -210,9 +216,17 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     View view { revision, scale, device.dx(), context.mapping.dataLeft(), context.mapping.dataWidth(),
                 area.left(), area.width(), reachOf(object->linePen(), scale),
                 context.mapping.isLogarithmicX(), context.mapping.isLogarithmicY() };
+    const bool antialiased = context.painter->testRenderHint(QPainter::Antialiasing);
+    // A pen wider than a device pixel paints around each point: where in its column the
+    // extremes lie shows, and quarters of a pixel keep that close. Antialiased, each
+    // segment's coverage of the pixels beside it depends on where it lies too, and the many
+    // overlapping segments of a dense column blend into a band its few extremes do not
+    // fill: pixel-exact keeps eighths then.
+    view.parts = pixelExact && antialiased ? AntialiasedParts
+            : penWidthInDevice(object->linePen(), scale) > 1.0 ? WideParts : 1.0;
     // Without antialiasing the pixels each segment lights are known exactly, and those the
     // kept points miss can be found when asked for; the y mapping then matters too.
-    const AliasedPen stroke = !pixelExact || context.painter->testRenderHint(QPainter::Antialiasing)
+    const AliasedPen stroke = !pixelExact || antialiased
             ? AliasedPen()
             : aliasedPen(object->linePen(), device);
     if (stroke.kind != AliasedPen::Other) {
@@ -237,9 +251,7 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
             + std::ceil(view.reach);
     kept.clear();
     reaching.clear();
-    // A pen wider than a device pixel paints around each point: where in its column the
-    // extremes lie shows, and quarters of a pixel keep that close.
-    const double parts = penWidthInDevice(object->linePen(), scale) > 1.0 ? 4.0 : 1.0;
+    const double parts = view.parts;
     reduceSeries(store, DeviceColumns { context.mapping, scale * parts, view.offset * parts },
                  first * parts, last * parts + parts - 1.0, kept, reaching);
     if (stroke.kind != AliasedPen::Other) {

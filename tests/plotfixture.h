@@ -8,6 +8,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <cstdlib>
+
 class TestPlot : public VelPlotWidget
 {
 public:
@@ -116,12 +118,23 @@ inline bool litNear(const QImage &image, const QPointF &p)
 }
 
 // How many pixels of two images of one size differ.
-inline int differingPixels(const QImage &a, const QImage &b)
+// Pixels of two images of one size that differ, or, given tolerance, that differ by more
+// than that in a channel.
+inline int differingPixels(const QImage &a, const QImage &b, int tolerance = -1)
 {
     int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (tolerance < 0) {
+                n += p != q ? 1 : 0;
+                continue;
+            }
+            const bool off = std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
+                    || std::abs(qBlue(p) - qBlue(q)) > tolerance || std::abs(qAlpha(p) - qAlpha(q)) > tolerance;
+            n += off ? 1 : 0;
+        }
+    }
     return n;
 }
 

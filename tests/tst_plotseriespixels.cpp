@@ -41,6 +41,7 @@ void tst_PlotSeriesPixels::kinds(double ratio)
     QTest::addColumn<double>("high");
     QTest::addColumn<double>("share"); // of the pixels that may differ
     QTest::addColumn<bool>("exact");
+    QTest::addColumn<bool>("antialiased");
 
     // Qt lights the pixels of each aliased segment by its own rules for its ends, its caps
     // and which pixel a shallow step falls in. A run of many sub-pixel segments inside one
@@ -58,9 +59,20 @@ void tst_PlotSeriesPixels::kinds(double ratio)
         { "gaps of NaN", NaNGaps, -60, 60, 1e-4 },
     };
     for (const auto &k : kinds)
-        QTest::newRow(k.name) << int(k.kind) << k.low << k.high << k.share << true;
+        QTest::newRow(k.name) << int(k.kind) << k.low << k.high << k.share << true << false;
     if (ratio == 1.0 || ratio == 2.0)
-        QTest::newRow("random walk, not pixel-exact") << int(RandomWalk) << -400.0 << 400.0 << 5e-4 << false;
+        QTest::newRow("random walk, not pixel-exact") << int(RandomWalk) << -400.0 << 400.0 << 5e-4 << false << false;
+    // Antialiased, the whole series' overlapping segments blend into a band whose shade
+    // follows how often the line crosses each pixel. Reduced in eighths of a device column,
+    // about one pixel in 1,000 is then off by more than 32 of 255 (up to 0.11%; 0.4 to 2%
+    // reduced per column). A random walk of small steps, crossing many pixels of its band
+    // once or twice, is off in up to 1.3%, and not held to it here.
+    if (ratio == 1.0 || ratio == 2.0) {
+        for (const auto &k : kinds) {
+            if (k.kind != RandomWalk)
+                QTest::addRow("%s, antialiased", k.name) << int(k.kind) << k.low << k.high << 1.5e-3 << true << true;
+        }
+    }
 }
 
 // The reduced series must rasterise as the whole one does: over the whole series and a
@@ -73,9 +85,11 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
     QFETCH(double, high);
     QFETCH(double, share);
     QFETCH(bool, exact);
+    QFETCH(bool, antialiased);
     const QList<QPointF> data = series(Kind(kind), 200000);
 
     const auto whole = plot(QRectF());
+    whole->setAntialiasing(antialiased);
     auto *object = new VelPlotObject(Qt::white, VelPlotObject::Lines);
     object->setLinePen(LinePen);
     for (const QPointF &p : data)
@@ -83,6 +97,7 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
     whole->addPlotObject(object);
 
     const auto reduced = plot(QRectF());
+    reduced->setAntialiasing(antialiased);
     VelPlotSeries s;
     s.setData(data);
     s.plotObject()->setLinePen(LinePen);
@@ -96,13 +111,14 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
         const QImage expected = render(*whole, ratio);
         const QImage drawn = render(*reduced, ratio);
         const double area = reduced->pixRect().width() * reduced->pixRect().height() * ratio * ratio;
-        QVERIFY2(differingPixels(drawn, expected) <= share * area,
-                 qPrintable(QStringLiteral("%1 pixels differ in the view from %2 to %3")
-                                    .arg(differingPixels(drawn, expected)).arg(left).arg(right)));
+        const int differing = differingPixels(drawn, expected, antialiased ? 32 : -1);
+        QVERIFY2(differing <= share * area, qPrintable(QStringLiteral("%1 pixels differ in the view from %2 to %3")
+                                                               .arg(differing).arg(left).arg(right)));
         // At most four points for every device column of the plot area, or for every
-        // quarter of one where the pen is wider than a device pixel, and a few beyond;
+        // quarter of one where the pen is wider than a device pixel, or every eighth
+        // antialiased, and a few beyond;
         // then at most four for each device column whose tiny segments stick out.
-        const double parts = ratio > 1.0 ? 4.0 : 1.0;
+        const double parts = antialiased ? 8.0 : ratio > 1.0 ? 4.0 : 1.0;
         const double columns = (reduced->pixRect().width() + 10) * ratio;
         QVERIFY(s.plotObject()->points().size() <= 4 * qsizetype(columns * parts + (exact ? columns : 0)) + 4);
     }
