@@ -10,6 +10,10 @@ namespace VelPlotInternal {
 
 namespace {
 
+// Up to this many points a column on average, the columns of a run are walked through:
+// beyond, searching for where each ends and looking up the extremes of its blocks costs less.
+constexpr double ShortColumn = 128.0;
+
 class Reducer
 {
 public:
@@ -33,6 +37,7 @@ private:
     qsizetype firstAtLeast(qsizetype a, qsizetype b, double c) const;
     qsizetype endOfColumn(qsizetype start, qsizetype end) const;
     void reduceColumn(qsizetype a, qsizetype b);
+    void reduceShortColumns(qsizetype a, qsizetype b);
     void reduceLogarithmicColumn(qsizetype a, qsizetype b);
     void keepExtremes(qsizetype a, qsizetype b, const SeriesStore::Extremes &e);
 
@@ -147,6 +152,59 @@ void Reducer::reduceLogarithmicColumn(qsizetype a, qsizetype b)
     }
 }
 
+// Columns of a few points each: each is walked through while x lies before about where the
+// next column starts, taking its extremes on the way, as the store's search takes them (of
+// equal values the first); the columns of the points around where it stops settle its end.
+void Reducer::reduceShortColumns(qsizetype a, qsizetype b)
+{
+    const bool linearY = !columns.mapping.isLogarithmicY();
+    double c = column(a);
+    while (a < b) {
+        const double next = columns.xAt(c + 1.0);
+        qsizetype lowest = -1, highest = -1;
+        double low = 0.0, high = 0.0;
+        bool hasNaN = false;
+        const auto take = [&](qsizetype i) {
+            const double y = store.y(i);
+            if (std::isnan(y)) {
+                hasNaN = true;
+            } else if (lowest < 0) {
+                lowest = highest = i;
+                low = high = y;
+            } else {
+                if (y < low) {
+                    lowest = i;
+                    low = y;
+                }
+                if (y > high) {
+                    highest = i;
+                    high = y;
+                }
+            }
+        };
+        take(a);
+        qsizetype e = a + 1;
+        for (; e < b && store.x(e) < next; ++e)
+            take(e);
+        // Rarely: the column ends before where it seemed to, and its extremes are found again.
+        bool retaken = false;
+        while (e > a + 1 && column(e - 1) != c) {
+            --e;
+            retaken = true;
+        }
+        double following = c;
+        for (; e < b && (following = column(e)) == c; ++e)
+            take(e);
+        if (retaken || hasNaN || !linearY || lowest < 0) {
+            reduceColumn(a, e);
+        } else {
+            keepExtremes(a, e, { lowest, highest, false });
+        }
+        a = e;
+        c = following;
+    }
+}
+
 void Reducer::run(qsizetype start, qsizetype end, double first, double last)
 {
     keep(start);
@@ -158,10 +216,14 @@ void Reducer::run(qsizetype start, qsizetype end, double first, double last)
     const qsizetype afterView = firstAtLeast(inView, end, last + 1.0);
     if (inView > start)
         keep(inView - 1);
-    for (qsizetype a = inView; a < afterView;) {
-        const qsizetype b = endOfColumn(a, afterView);
-        reduceColumn(a, b);
-        a = b;
+    if (inView < afterView && afterView - inView <= ShortColumn * (last - first + 1.0)) {
+        reduceShortColumns(inView, afterView);
+    } else {
+        for (qsizetype a = inView; a < afterView;) {
+            const qsizetype b = endOfColumn(a, afterView);
+            reduceColumn(a, b);
+            a = b;
+        }
     }
     if (afterView < end)
         keep(afterView);
