@@ -14,6 +14,9 @@ namespace {
 // beyond, searching for where each ends and looking up the extremes of its blocks costs less.
 constexpr double ShortColumn = 128.0;
 
+// How many columns ahead the blocks where a column probably ends are asked for.
+constexpr qsizetype Ahead = 4;
+
 class Reducer
 {
 public:
@@ -219,8 +222,13 @@ void Reducer::run(qsizetype start, qsizetype end, double first, double last)
     if (inView < afterView && afterView - inView <= ShortColumn * (last - first + 1.0)) {
         reduceShortColumns(inView, afterView);
     } else {
+        // Columns of many points read a few scattered blocks each, seldom in the caches: those
+        // where a column some way ahead probably ends are asked for while this one is reduced.
         for (qsizetype a = inView; a < afterView;) {
             const qsizetype b = endOfColumn(a, afterView);
+            const qsizetype ahead = b + Ahead * (b - a);
+            if (ahead < afterView)
+                store.prefetchBlock(ahead);
             reduceColumn(a, b);
             a = b;
         }

@@ -1,5 +1,7 @@
 #include "VelPlotSeriesStore_p.h"
 
+#include "VelPlotSimd_p.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -207,6 +209,19 @@ const SeriesStore::Summary *SeriesStore::summaryAt(qsizetype i, qsizetype b, qsi
         return &c.blocks[offset >> BlockBits];
     }
     return nullptr;
+}
+
+void SeriesStore::prefetchBlock(qsizetype i) const
+{
+    const Chunk &c = chunkOf(i);
+    const qsizetype offset = i & (ChunkSize - 1) & ~(BlockSize - 1);
+    constexpr qsizetype PerLine = 64 / sizeof(double);
+    for (qsizetype k = 0; k < BlockSize; k += PerLine) {
+        prefetch(&c.x[offset + k]);
+        prefetch(&c.y[offset + k]);
+    }
+    prefetch(&c.blocks[offset >> BlockBits]);
+    prefetch(&c.blockX[offset >> BlockBits]);
 }
 
 SeriesStore::Extremes SeriesStore::extremes(qsizetype a, qsizetype b) const

@@ -93,6 +93,9 @@ public:
     qsizetype nextNaNY(qsizetype a, qsizetype b) const;
     // The smallest and largest finite x and y, each pair left as it is where there is none.
     void finiteBounds(double &left, double &right, double &bottom, double &top) const;
+    // Asks for what a search for a column's end and its extremes read near index i, which
+    // must be stored: the x and y of its block, the block's summary and first x.
+    void prefetchBlock(qsizetype i) const;
 
 private:
     // Of a block, a group or a chunk.
