@@ -64,14 +64,13 @@ void tst_PlotSeriesPixels::kinds(double ratio)
         QTest::newRow("random walk, not pixel-exact") << int(RandomWalk) << -400.0 << 400.0 << 5e-4 << false << false;
     // Antialiased, the whole series' overlapping segments blend into a band whose shade
     // follows how often the line crosses each pixel. Reduced in eighths of a device column,
-    // about one pixel in 1,000 is then off by more than 32 of 255 (up to 0.11%; 0.4 to 2%
+    // about one pixel in 1,000 is then off by more than 32 of 255 (up to 0.19%; 0.4 to 2%
     // reduced per column). A random walk of small steps, crossing many pixels of its band
-    // once or twice, is off in up to 1.3%, and not held to it here.
-    if (ratio == 1.0 || ratio == 2.0) {
-        for (const auto &k : kinds) {
-            if (k.kind != RandomWalk)
-                QTest::addRow("%s, antialiased", k.name) << int(k.kind) << k.low << k.high << 1.5e-3 << true << true;
-        }
+    // once or twice, is off in up to 1.6%, and not held to it here.
+    for (const auto &k : kinds) {
+        if (k.kind != RandomWalk)
+            QTest::addRow("%s, antialiased", k.name) << int(k.kind) << k.low << k.high
+                                                    << (ratio == 1.5 ? 2e-3 : 1.5e-3) << true << true;
     }
 }
 
