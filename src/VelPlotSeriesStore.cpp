@@ -215,7 +215,7 @@ void SeriesStore::prefetchBlock(qsizetype i) const
 {
     const Chunk &c = chunkOf(i);
     const qsizetype offset = i & (ChunkSize - 1) & ~(BlockSize - 1);
-    constexpr qsizetype PerLine = 64 / sizeof(double);
+    constexpr qsizetype PerLine = 64 / sizeof(double); // in a cache line of 64 bytes
     for (qsizetype k = 0; k < BlockSize; k += PerLine) {
         prefetch(&c.x[offset + k]);
         prefetch(&c.y[offset + k]);
