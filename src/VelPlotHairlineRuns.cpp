@@ -59,8 +59,9 @@ Run runOf(const QLineF &segment, const HairlineDevice &device)
     if (!(ax >= left && ax <= right && bx >= left && bx <= right && ay >= top && ay <= bottom
           && by >= top && by <= bottom))
         return {};
-    const int x1 = int(ax * 64.0), y1 = int(ay * 64.0);
-    const int x2 = int(bx * 64.0), y2 = int(by * 64.0);
+    using LinePixelsDetail::to26Dot6;
+    const int x1 = to26Dot6(ax), y1 = to26Dot6(ay);
+    const int x2 = to26Dot6(bx), y2 = to26Dot6(by);
     SteepHairline line;
     if (std::abs(y2 - y1) < 64 || !steepHairline(x1, y1, x2, y2, true, line))
         return {};

@@ -24,25 +24,39 @@ using namespace VelPlotInternal;
 
 namespace {
 
-// What a data set was last filled for: the series as it was and the device columns.
+// Bitwise for NaN: a view of NaN limits is the same view again.
+bool same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// How one direction of the data lies on the device: the painter's scale and offset, the
+// limits mapped linearly, and the plot area's pixels.
+struct Placement
+{
+    double scale = 0.0;
+    double offset = 0.0;
+    double data = 0.0;
+    double span = 0.0;
+    int plotStart = 0;
+    int plotLength = 0;
+    bool logarithmic = false;
+
+    bool operator==(const Placement &o) const
+    {
+        return same(scale, o.scale) && same(offset, o.offset) && same(data, o.data) && same(span, o.span)
+                && plotStart == o.plotStart && plotLength == o.plotLength && logarithmic == o.logarithmic;
+    }
+};
+
+// What a data set was last filled for: the series as it was and the device columns, and,
+// where the pixels the segments light decide what is kept, the rows too.
 struct View
 {
     quint64 revision = 0;
-    double scale = 0.0;
-    double offset = 0.0;
-    double dataX = 0.0;
-    double dataWidth = 0.0;
-    int plotLeft = 0;
-    int plotWidth = 0;
+    Placement x;
+    Placement y;
     double reach = 0.0;
-    bool logarithmicX = false;
-    bool logarithmicY = false;
-    int plotTop = 0;
-    int plotHeight = 0;
-    double yScale = 0.0;
-    double yOffset = 0.0;
-    double dataY = 0.0;
-    double dataHeight = 0.0;
     int stroke = AliasedPen::Other; // what decides which pixels the segments light
     double strokeWidth = 0.0;
     bool caps = false;
@@ -50,14 +64,7 @@ struct View
 
     bool operator==(const View &o) const
     {
-        // Bitwise for NaN: a view of NaN limits is the same view again.
-        const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-        return revision == o.revision && same(scale, o.scale) && same(offset, o.offset)
-                && same(dataX, o.dataX) && same(dataWidth, o.dataWidth) && plotLeft == o.plotLeft
-                && plotWidth == o.plotWidth && same(reach, o.reach) && logarithmicX == o.logarithmicX
-                && logarithmicY == o.logarithmicY && plotTop == o.plotTop && plotHeight == o.plotHeight
-                && same(yScale, o.yScale) && same(yOffset, o.yOffset) && same(dataY, o.dataY)
-                && same(dataHeight, o.dataHeight) && stroke == o.stroke
+        return revision == o.revision && x == o.x && y == o.y && same(reach, o.reach) && stroke == o.stroke
                 && same(strokeWidth, o.strokeWidth) && caps == o.caps && parts == o.parts;
     }
 };
@@ -205,7 +212,9 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     const double scale = device.m11();
     if (device.type() > QTransform::TxScale || !(scale > 0.0)) {
         // Turned or sheared, the pixel columns are no columns of the data.
-        const View whole { revision, std::numeric_limits<double>::quiet_NaN() };
+        View whole;
+        whole.revision = revision;
+        whole.x.scale = std::numeric_limits<double>::quiet_NaN();
         if (!(filled && filledFor == whole))
             fillWhole();
         filled = true;
@@ -213,9 +222,13 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
         return;
     }
     const QRect &area = context.plotArea;
-    View view { revision, scale, device.dx(), context.mapping.dataLeft(), context.mapping.dataWidth(),
-                area.left(), area.width(), reachOf(object->linePen(), scale),
-                context.mapping.isLogarithmicX(), context.mapping.isLogarithmicY() };
+    View view;
+    view.revision = revision;
+    view.x = { scale, device.dx(), context.mapping.dataLeft(), context.mapping.dataWidth(),
+               area.left(), area.width(), context.mapping.isLogarithmicX() };
+    // The y direction matters only where the pixels decide; its kind of scale always does.
+    view.y.logarithmic = context.mapping.isLogarithmicY();
+    view.reach = reachOf(object->linePen(), scale);
     const bool antialiased = context.painter->testRenderHint(QPainter::Antialiasing);
     // A pen wider than a device pixel paints around each point: where in its column the
     // extremes lie shows, and quarters of a pixel keep that close. Antialiased, each
@@ -230,12 +243,8 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
             ? AliasedPen()
             : aliasedPen(object->linePen(), device);
     if (stroke.kind != AliasedPen::Other) {
-        view.plotTop = area.top();
-        view.plotHeight = area.height();
-        view.yScale = device.m22();
-        view.yOffset = device.dy();
-        view.dataY = context.mapping.dataTop();
-        view.dataHeight = context.mapping.dataHeight();
+        view.y = { device.m22(), device.dy(), context.mapping.dataTop(), context.mapping.dataHeight(),
+                   area.top(), area.height(), view.y.logarithmic };
         view.stroke = stroke.kind;
         view.strokeWidth = stroke.width;
         view.caps = stroke.caps;
@@ -246,13 +255,13 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     filledFor = view;
 
     // The plot area's pixels, centred on whole plot-area coordinates, in device columns.
-    const double first = std::floor(scale * (area.left() - 0.5) + view.offset) - std::ceil(view.reach);
-    const double last = std::ceil(scale * (area.left() + area.width() - 0.5) + view.offset)
+    const double first = std::floor(scale * (area.left() - 0.5) + view.x.offset) - std::ceil(view.reach);
+    const double last = std::ceil(scale * (area.left() + area.width() - 0.5) + view.x.offset)
             + std::ceil(view.reach);
     kept.clear();
     reaching.clear();
     const double parts = view.parts;
-    reduceSeries(store, DeviceColumns { context.mapping, scale * parts, view.offset * parts },
+    reduceSeries(store, DeviceColumns { context.mapping, scale * parts, view.x.offset * parts },
                  first * parts, last * parts + parts - 1.0, kept, reaching);
     if (stroke.kind != AliasedPen::Other) {
         const DeviceScale toDevice { scale, device.dx(), device.m22(), device.dy() };

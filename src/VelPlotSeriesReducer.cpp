@@ -164,46 +164,32 @@ void Reducer::reduceShortColumns(qsizetype a, qsizetype b)
     double c = column(a);
     while (a < b) {
         const double next = columns.xAt(c + 1.0);
-        qsizetype lowest = -1, highest = -1;
-        double low = 0.0, high = 0.0;
-        bool hasNaN = false;
+        SeriesStore::Search e;
         const auto take = [&](qsizetype i) {
             const double y = store.y(i);
-            if (std::isnan(y)) {
-                hasNaN = true;
-            } else if (lowest < 0) {
-                lowest = highest = i;
-                low = high = y;
-            } else {
-                if (y < low) {
-                    lowest = i;
-                    low = y;
-                }
-                if (y > high) {
-                    highest = i;
-                    high = y;
-                }
-            }
+            if (std::isnan(y))
+                e.hasNaN = true;
+            else
+                SeriesStore::take(e, i, y);
         };
         take(a);
-        qsizetype e = a + 1;
-        for (; e < b && store.x(e) < next; ++e)
-            take(e);
+        qsizetype end = a + 1;
+        for (; end < b && store.x(end) < next; ++end)
+            take(end);
         // Rarely: the column ends before where it seemed to, and its extremes are found again.
         bool retaken = false;
-        while (e > a + 1 && column(e - 1) != c) {
-            --e;
+        while (end > a + 1 && column(end - 1) != c) {
+            --end;
             retaken = true;
         }
         double following = c;
-        for (; e < b && (following = column(e)) == c; ++e)
-            take(e);
-        if (retaken || hasNaN || !linearY || lowest < 0) {
-            reduceColumn(a, e);
-        } else {
-            keepExtremes(a, e, { lowest, highest, false });
-        }
-        a = e;
+        for (; end < b && (following = column(end)) == c; ++end)
+            take(end);
+        if (retaken || e.hasNaN || !linearY || e.lowest < 0)
+            reduceColumn(a, end);
+        else
+            keepExtremes(a, end, { e.lowest, e.highest, false });
+        a = end;
         c = following;
     }
 }
@@ -264,6 +250,17 @@ inline int floorToInt(double v)
     return i - (double(i) > v ? 1 : 0);
 }
 
+// Merges the ascending indices added into kept, each once.
+void keepToo(const std::vector<qsizetype> &added, std::vector<qsizetype> &kept)
+{
+    if (added.empty())
+        return;
+    const size_t before = kept.size();
+    kept.insert(kept.end(), added.begin(), added.end());
+    std::inplace_merge(kept.begin(), kept.begin() + long(before), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+}
+
 template<class Pixels>
 void segmentPixels(const DeviceLines &lines, QPointF a, QPointF b, Pixels &&pixel)
 {
@@ -298,19 +295,20 @@ public:
             const bool steep = slant < 1.0;
             const double across = (steep ? slant : 1.0) + stepping;
             const double down = steep ? 0.0 : 1.0 + stepping;
-            const int x1 = floorToInt(left - across), x2 = floorToInt(right + across);
-            const int y1 = floorToInt(top - down), y2 = floorToInt(bottom + down);
-            for (int x = x1; x <= x2; ++x) {
-                if (!lit.columnSet(x, y1, y2))
-                    return false;
-            }
-            return true;
+            return litWithin(floorToInt(left - across), floorToInt(right + across), floorToInt(top - down),
+                             floorToInt(bottom + down));
         }
         // A wide pen's rectangle reaches its corners: half a width out and, turned, as much
         // again times the slant, along both axes; the corners are snapped to 64ths.
         const double reach = lines.pen.width * 0.5 * (1.0 + std::min(slant, 1.0)) + 1.0 / 64 + stepping;
-        const int x1 = -floorToInt(-(left - reach - 0.5)), x2 = floorToInt(right + reach - 0.5);
-        const int y1 = -floorToInt(-(top - reach - 0.5)), y2 = floorToInt(bottom + reach - 0.5);
+        return litWithin(-floorToInt(-(left - reach - 0.5)), floorToInt(right + reach - 0.5),
+                         -floorToInt(-(top - reach - 0.5)), floorToInt(bottom + reach - 0.5));
+    }
+
+private:
+    // Whether every pixel from column x1 to x2 and row y1 to y2 is lit.
+    bool litWithin(int x1, int x2, int y1, int y2) const
+    {
         for (int x = x1; x <= x2; ++x) {
             if (!lit.columnSet(x, y1, y2))
                 return false;
@@ -318,7 +316,6 @@ public:
         return true;
     }
 
-private:
     const DeviceLines &lines;
     const PixelBits &lit;
 };
@@ -361,11 +358,7 @@ void keepWhereStraighter(const SeriesStore &store, const DeviceLines &lines, std
                 added.push_back(i);
         }
     }
-    if (added.empty())
-        return;
-    const size_t before = kept.size();
-    kept.insert(kept.end(), added.begin(), added.end());
-    std::inplace_merge(kept.begin(), kept.begin() + long(before), kept.end());
+    keepToo(added, kept);
 }
 
 } // namespace
@@ -406,6 +399,8 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
     const double ky = device.sy * lines.mapping.pixelsPerY();
     const double x0 = lines.mapping.dataLeft(), xOffset = device.sx * lines.mapping.leftPixel() + device.dx;
     const double y0 = lines.mapping.dataTop(), yOffset = device.sy * lines.mapping.topPixel() + device.dy;
+    const auto toX = [&](double x) { return (x - x0) * kx + xOffset; };
+    const auto toY = [&](double y) { return (y0 - y) * ky + yOffset; };
     const double error = std::max(std::abs(device.sx), std::abs(device.sy))
             * std::ldexp(std::max({ std::abs(double(lines.area.left())), std::abs(double(lines.area.right())),
                                     std::abs(double(lines.area.top())), std::abs(double(lines.area.bottom())), 1.0 }),
@@ -419,12 +414,12 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
     const auto examine = [&](qsizetype from, qsizetype to) {
         const double *xs = store.xs(from);
         const double *ys = store.ys(from);
-        double px = (xs[0] - x0) * kx + xOffset, py = (y0 - ys[0]) * ky + yOffset;
+        double px = toX(xs[0]), py = toY(ys[0]);
         for (qsizetype i = from; i < to; ++i) {
             const bool last = i + 1 == to;
             const double x = last ? store.x(i + 1) : xs[i + 1 - from];
             const double y = last ? store.y(i + 1) : ys[i + 1 - from];
-            const double qx = (x - x0) * kx + xOffset, qy = (y0 - y) * ky + yOffset;
+            const double qx = toX(x), qy = toY(y);
             const double dx = std::abs(qx - px), dy = std::abs(qy - py);
             double slant;
             if (hairline) {
@@ -475,10 +470,10 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
     // A block of segments lit already, deep inside its column's band and its neighbours',
     // is passed over without looking at its points: most of a dense column's are. Its
     // flattest segment is looked at alone, and so is one that crosses into the next column.
-    const auto deviceX = [&](qsizetype i) { return (store.x(i) - x0) * kx + xOffset; };
+    const auto deviceX = [&](qsizetype i) { return toX(store.x(i)); };
     const auto litBetween = [&](double x1, double x2, double low, double high, double slant) {
-        const double y1 = (y0 - low) * ky + yOffset;
-        const double y2 = (y0 - high) * ky + yOffset;
+        const double y1 = toY(low);
+        const double y2 = toY(high);
         return litAlready(std::min(x1, x2) - error, std::max(x1, x2) + error, std::min(y1, y2) - error,
                           std::max(y1, y2) + error, slant);
     };
@@ -496,10 +491,10 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
     const auto throughBlock = [&](qsizetype start, qsizetype next) {
         const qsizetype b = start >> SeriesStore::BlockBits;
         const SeriesStore::Slants &slants = store.blockSlants(b);
-        const double x1 = (store.blockX(b) - x0) * kx + xOffset;
-        const double x2 = (store.blockX(b + 1) - x0) * kx + xOffset;
-        const double y1 = (y0 - slants.low) * ky + yOffset;
-        const double y2 = (y0 - slants.high) * ky + yOffset;
+        const double x1 = toX(store.blockX(b));
+        const double x2 = toX(store.blockX(b + 1));
+        const double y1 = toY(slants.low);
+        const double y2 = toY(slants.high);
         const double left = std::min(x1, x2) - error, right = std::max(x1, x2) + error;
         const double top = std::min(y1, y2) - error, bottom = std::max(y1, y2) + error;
         if (!(std::abs(left) < LinePixelsReach && std::abs(right) < LinePixelsReach))
@@ -543,12 +538,7 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
             i = blockEnd;
         }
     }
-    if (added.empty())
-        return;
-    const size_t before = kept.size();
-    kept.insert(kept.end(), added.begin(), added.end());
-    std::inplace_merge(kept.begin(), kept.begin() + long(before), kept.end());
-    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    keepToo(added, kept);
 }
 
 } // namespace VelPlotInternal

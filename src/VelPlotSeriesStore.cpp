@@ -161,24 +161,6 @@ void SeriesStore::consider(const Summary &s, qsizetype start, Search &e)
     }
 }
 
-void SeriesStore::take(Search &e, qsizetype i, double v)
-{
-    if (e.lowest < 0) {
-        e.lowest = e.highest = i;
-        e.low = e.high = v;
-        return;
-    }
-    // Strictly: of equal values the first, met first, stays.
-    if (v < e.low) {
-        e.lowest = i;
-        e.low = v;
-    }
-    if (v > e.high) {
-        e.highest = i;
-        e.high = v;
-    }
-}
-
 void SeriesStore::scan(qsizetype a, qsizetype b, Search &e) const
 {
     const Chunk &c = chunkOf(a);

@@ -66,6 +66,33 @@ public:
         bool hasNaN;
     };
     Extremes extremes(qsizetype a, qsizetype b) const;
+    // The extremes found so far, and their values, point by point: of equal values the
+    // first, met first, stays.
+    struct Search
+    {
+        qsizetype lowest = -1;
+        qsizetype highest = -1;
+        double low = 0.0;
+        double high = 0.0;
+        bool hasNaN = false;
+    };
+    // Takes the number v at index i.
+    static void take(Search &e, qsizetype i, double v)
+    {
+        if (e.lowest < 0) {
+            e.lowest = e.highest = i;
+            e.low = e.high = v;
+            return;
+        }
+        if (v < e.low) {
+            e.lowest = i;
+            e.low = v;
+        }
+        if (v > e.high) {
+            e.highest = i;
+            e.high = v;
+        }
+    }
     // The lowest and highest y of the block b, the block of index b * BlockSize, NaN left
     // out, if it holds a number and no NaN: a block's segments lie within them.
     bool blockRange(qsizetype b, double &low, double &high) const
@@ -121,20 +148,9 @@ private:
 
     const Chunk &chunkOf(qsizetype i) const { return *chunks[size_t((i >> ChunkBits) - firstChunk)]; }
     Chunk &chunkOf(qsizetype i) { return *chunks[size_t((i >> ChunkBits) - firstChunk)]; }
-    // The extremes found so far, and their values.
-    struct Search
-    {
-        qsizetype lowest = -1;
-        qsizetype highest = -1;
-        double low = 0.0;
-        double high = 0.0;
-        bool hasNaN = false;
-    };
-
     // Takes v, at offset from the start of what s sums up.
     static void include(Summary &s, double v, int offset);
     void includeSegment(qsizetype i, double x, double y);
-    static void take(Search &e, qsizetype i, double v);
     void scan(qsizetype a, qsizetype b, Search &e) const;
     static void consider(const Summary &s, qsizetype start, Search &e);
     // The summary of the block, group or chunk that starts at i and ends by b, if any.
