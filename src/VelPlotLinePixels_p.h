@@ -138,6 +138,13 @@ template<class Pixels>
 void widePixels(QPointF a, QPointF b, const DeviceScale &device, double width, bool squareCap,
                 Pixels &&pixel, const PixelWindow &window = {});
 
+// The pixels hairlinePixels() reports, in fewer calls: run(x, y1, y2) for each run of a
+// steep segment in one column, rows y1 to y2 both included, and pixel(x, y, length) for
+// those of any other segment. A long steep segment lights a column's rows one after another.
+template<class Run, class Pixels>
+void hairlineRuns(QPointF a, QPointF b, const DeviceScale &device, bool caps, Run &&run, Pixels &&pixel,
+                  const PixelWindow &window = {});
+
 // One bit per device pixel of a rectangle, column by column; pixels outside it read as lit.
 class PixelBits
 {
@@ -172,6 +179,21 @@ public:
             r += n;
         }
         return true;
+    }
+    // Lights the pixels of column x from row y1 to row y2, a word at a time.
+    void setColumn(int x, int y1, int y2)
+    {
+        if (x < area.left() || x > area.right())
+            return;
+        const int from = std::max(y1, area.top()) - area.top();
+        const int to = std::min(y2, area.bottom()) - area.top();
+        quint64 *column = bits.data() + qsizetype(x - area.left()) * words;
+        for (int r = from; r <= to;) {
+            const int bit = r & 63;
+            const int n = std::min(64 - bit, to - r + 1);
+            column[r >> 6] |= (n == 64 ? ~quint64(0) : (quint64(1) << n) - 1) << bit;
+            r += n;
+        }
     }
     void set(int x, int y, int length)
     {
@@ -302,6 +324,39 @@ void hairlinePixels(QPointF from, QPointF to, const DeviceScale &device, bool ca
             pixel(x, int(y >> 16), 1);
             y += yinc;
         }
+    }
+}
+
+template<class Run, class Pixels>
+void hairlineRuns(QPointF from, QPointF to, const DeviceScale &device, bool caps, Run &&run, Pixels &&pixel,
+                  const PixelWindow &window)
+{
+    using namespace LinePixelsDetail;
+    const QPointF a = device.map(from);
+    const QPointF b = device.map(to);
+    SteepHairline steep;
+    if (!drawable(a, b) || a == b
+        || !steepHairline(to26Dot6(a.x()), to26Dot6(a.y()), to26Dot6(b.x()), to26Dot6(b.y()), caps, steep))
+        return hairlinePixels(from, to, device, caps, pixel, window);
+    std::int64_t x = steep.x;
+    std::int64_t y = steep.top;
+    if (y < window.top) {
+        x += steep.xStep * (std::int64_t(window.top) - y);
+        y = window.top;
+    }
+    const std::int64_t ys = std::min<std::int64_t>(steep.bottom, std::int64_t(window.bottom) + 1);
+    const std::int64_t step = steep.xStep;
+    while (y < ys) {
+        // The rows until x reaches the next column: the same sums, taken at once.
+        const std::int64_t column = x >> 16;
+        std::int64_t rows = ys - y;
+        if (step > 0)
+            rows = std::min(rows, ((column + 1) * 65536 - x + step - 1) / step);
+        else if (step < 0)
+            rows = std::min(rows, (x - column * 65536) / -step + 1);
+        run(int(column), int(y), int(y + rows - 1));
+        x += step * rows;
+        y += rows;
     }
 }
 

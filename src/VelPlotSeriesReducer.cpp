@@ -3,6 +3,7 @@
 #include "VelPlotSeriesStore_p.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -326,9 +327,48 @@ private:
 // straight segment can stick out of a bend by its cap or its slant.
 constexpr qsizetype ShortStretch = 16;
 
+// The one column of device pixels a steep hairline lights: Unlit where it lights none,
+// Mixed where it is no steep one, is drawn as a point or lights more than one column.
+constexpr int Mixed = INT_MIN;
+constexpr int Unlit = INT_MAX;
+int steepColumn(QPointF from, QPointF to, const DeviceLines &lines)
+{
+    using namespace LinePixelsDetail;
+    const QPointF a = lines.device.map(from), b = lines.device.map(to);
+    if (!drawable(a, b) || a == b)
+        return Mixed;
+    SteepHairline line;
+    if (!steepHairline(to26Dot6(a.x()), to26Dot6(a.y()), to26Dot6(b.x()), to26Dot6(b.y()), lines.pen.caps, line))
+        return Mixed;
+    if (line.bottom <= line.top)
+        return Unlit;
+    // x steps evenly from row to row: the first and last rows bound the columns.
+    const int first = int(line.x >> 16);
+    const int last = int((line.x + line.xStep * (line.bottom - 1 - line.top)) >> 16);
+    return first == last ? first : Mixed;
+}
+
+// Whether a stretch of steep hairlines, each lighting pixels in column only, lights every
+// pixel of the straight one between its ends, which lights that column only too: each lights
+// the rows its ends span, and the stretch, joined end to end, every row from its lowest
+// end to its highest, which holds those of the straight one.
+bool coversStraightInColumn(const std::vector<QPointF> &stretch, const DeviceLines &lines)
+{
+    const int column = steepColumn(stretch.front(), stretch.back(), lines);
+    if (column == Mixed || column == Unlit)
+        return column == Unlit;
+    for (size_t i = 1; i < stretch.size(); ++i) {
+        const int own = steepColumn(stretch[i - 1], stretch[i], lines);
+        if (own != column && own != Unlit)
+            return false;
+    }
+    return true;
+}
+
 void keepWhereStraighter(const SeriesStore &store, const DeviceLines &lines, std::vector<qsizetype> &kept)
 {
     const auto at = [&](qsizetype i) { return lines.mapping.mapLinear(store.x(i), store.y(i)); };
+    std::vector<QPointF> stretch;
     const size_t most = size_t(CompletionPointsPerColumn) * size_t(lines.area.width());
     std::vector<qsizetype> added;
     std::vector<quint64> own; // the pixels of the series' segments, as (x, y) in one word
@@ -337,6 +377,15 @@ void keepWhereStraighter(const SeriesStore &store, const DeviceLines &lines, std
         const qsizetype from = kept[k - 1], to = kept[k];
         if (to - from < 2 || to - from > ShortStretch)
             continue;
+        // Most often the stretch and the straight segment light one column, which is
+        // settled without listing their pixels.
+        if (lines.pen.kind == AliasedPen::Hairline) {
+            stretch.clear();
+            for (qsizetype i = from; i <= to; ++i)
+                stretch.push_back(at(i));
+            if (coversStraightInColumn(stretch, lines))
+                continue;
+        }
         own.clear();
         QPointF previous = at(from);
         for (qsizetype i = from + 1; i <= to; ++i) {
@@ -383,7 +432,14 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
     QPointF previous = at(kept.front());
     for (size_t k = 1; k < kept.size(); ++k) {
         const QPointF current = at(kept[k]);
-        segmentPixels(lines, previous, current, light);
+        if (lines.pen.kind == AliasedPen::Hairline) {
+            // The kept points' segments are long and most often steep.
+            hairlineRuns(previous, current, device, lines.pen.caps,
+                         [&lit](int x, int y1, int y2) { lit.setColumn(x, y1, y2); }, light,
+                         PixelWindow { lines.area.left(), lines.area.top(), lines.area.right(), lines.area.bottom() });
+        } else {
+            segmentPixels(lines, previous, current, light);
+        }
         previous = current;
     }
     const LitAlready litAlready(lines, lit);

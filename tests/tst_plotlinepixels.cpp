@@ -25,7 +25,7 @@ constexpr int Side = 48;
 
 // Segments of every kind a series draws: sub-pixel steps, steep and shallow ones, nearly
 // diagonal ones, level and upright ones, ends on the 64th-of-a-pixel grid, and ends that
-// meet, all in the middle of the image whatever the scale.
+// meet, steep ones on the grid, all in the middle of the image whatever the scale.
 QLineF segment(std::mt19937 &random, double scale)
 {
     std::uniform_real_distribution<double> position(12.0 / scale, (Side - 12.0) / scale);
@@ -33,12 +33,19 @@ QLineF segment(std::mt19937 &random, double scale)
     const QPointF a(position(random), position(random));
     const double reach = std::pow(10.0, 2.0 * unit(random)) / scale; // 0.01 to 100 pixels
     QPointF d(unit(random), unit(random));
-    switch (random() % 8) {
+    switch (random() % 9) {
     case 0: d.setX(d.y() * (1.0 + 1e-3 * unit(random))); break; // nearly diagonal
     case 1: d.setY(0.0); break;
     case 2: d.setX(0.0); break;
     case 3: d = QPointF(std::round(d.x() * 64) / 64, std::round(d.y() * 64) / 64); break;
     case 4: d = QPointF(); break;
+    case 5: {
+        // On the grid, x stepping by a whole fraction of a pixel a row: rows land on the
+        // column's edges.
+        const QPointF start(std::round(a.x() * 64) / 64, std::round(a.y() * 64) / 64);
+        const double across = double(1 + random() % 4) / 64 / scale;
+        return QLineF(start, start + QPointF(unit(random) < 0 ? -across : across, across * double(1 << (3 + random() % 5))));
+    }
     default: break;
     }
     const QPointF b = a + d * std::min(reach, 10.0 / scale);
@@ -67,7 +74,8 @@ void tst_PlotLinePixels::segmentsLightWhatQtLights_data()
 }
 
 // Each segment drawn alone by Qt into an image, without antialiasing, lights exactly the
-// pixels worked out for it, and within a window exactly those of them.
+// pixels worked out for it, and within a window exactly those of them; so do a hairline's
+// runs.
 void tst_PlotLinePixels::segmentsLightWhatQtLights()
 {
     QFETCH(double, scale);
@@ -94,7 +102,7 @@ void tst_PlotLinePixels::segmentsLightWhatQtLights()
         painter.end();
 
         // The pixels worked out, within window, black on white.
-        const auto workedOut = [&](const PixelWindow &window) {
+        const auto workedOut = [&](const PixelWindow &window, bool runs = false) {
             QImage lit(Side, Side, QImage::Format_ARGB32_Premultiplied);
             lit.fill(Qt::white);
             const auto light = [&](int x, int y, int length) {
@@ -103,7 +111,13 @@ void tst_PlotLinePixels::segmentsLightWhatQtLights()
                         lit.setPixel(i, y, qRgb(0, 0, 0));
                 }
             };
-            if (stroke.kind == AliasedPen::Hairline)
+            if (stroke.kind == AliasedPen::Hairline && runs) {
+                const auto column = [&](int x, int y1, int y2) {
+                    for (int y = y1; y <= y2; ++y)
+                        light(x, y, 1);
+                };
+                hairlineRuns(line.p1(), line.p2(), device, stroke.caps, column, light, window);
+            } else if (stroke.kind == AliasedPen::Hairline)
                 hairlinePixels(line.p1(), line.p2(), device, stroke.caps, light, window);
             else
                 widePixels(line.p1(), line.p2(), device, stroke.width, stroke.caps, light, window);
@@ -116,14 +130,19 @@ void tst_PlotLinePixels::segmentsLightWhatQtLights()
             for (int x = 0; x < Side; ++x)
                 differ += (image.pixel(x, y) != qRgb(255, 255, 255)) != (expected.pixel(x, y) != qRgb(255, 255, 255));
         }
+        // A hairline's pixels reported as runs are the same ones.
+        if (workedOut(PixelWindow(), true) != expected)
+            ++differ;
         // Within a window, the same pixels of it.
         const PixelWindow window { 15, 20, 35, 30 };
-        const QImage windowed = workedOut(window);
-        for (int y = 0; y < Side; ++y) {
-            for (int x = 0; x < Side; ++x) {
-                const bool inside = x >= window.left && x <= window.right && y >= window.top && y <= window.bottom;
-                if (inside)
-                    differ += (windowed.pixel(x, y) != qRgb(255, 255, 255)) != (expected.pixel(x, y) != qRgb(255, 255, 255));
+        for (const bool runs : { false, true }) {
+            const QImage windowed = workedOut(window, runs);
+            for (int y = 0; y < Side; ++y) {
+                for (int x = 0; x < Side; ++x) {
+                    const bool inside = x >= window.left && x <= window.right && y >= window.top && y <= window.bottom;
+                    if (inside)
+                        differ += (windowed.pixel(x, y) != qRgb(255, 255, 255)) != (expected.pixel(x, y) != qRgb(255, 255, 255));
+                }
             }
         }
         if (differ > 0) {
