@@ -3,6 +3,7 @@
 #include "VelPlotSeriesStore_p.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -467,7 +468,7 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
         return x > nearLeft && x < nearRight && y > nearTop && y < nearBottom;
     };
     // The segments from..to, each looked at in device pixels.
-    const auto examine = [&](qsizetype from, qsizetype to) {
+    const auto examineNow = [&](qsizetype from, qsizetype to) {
         const double *xs = store.xs(from);
         const double *ys = store.ys(from);
         double px = toX(xs[0]), py = toY(ys[0]);
@@ -508,6 +509,27 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
             px = qx;
             py = qy;
         }
+    };
+
+    // The segments a block leaves to be looked at one by one lie in memory seldom in the
+    // caches: they are asked for, and looked at a few stretches later, in the same order.
+    // Meanwhile the blocks are judged by what was lit before, which only leaves more to
+    // look at, none of it lighting a dark pixel then.
+    constexpr size_t Ahead = 8;
+    std::array<IndexRange, Ahead + 1> pending;
+    size_t pendingFirst = 0, pendingCount = 0;
+    const auto lookAtOldest = [&] {
+        const IndexRange r = pending[pendingFirst];
+        pendingFirst = (pendingFirst + 1) % pending.size();
+        --pendingCount;
+        examineNow(r.first, r.last);
+    };
+    const auto examine = [&](qsizetype from, qsizetype to) {
+        store.prefetchPoints(from, to + 1);
+        if (pendingCount == pending.size())
+            lookAtOldest();
+        pending[(pendingFirst + pendingCount) % pending.size()] = { from, to };
+        ++pendingCount;
     };
 
     // A block's bounds in data, its largest dx and smallest dy, bound its segments' slant in
@@ -591,9 +613,13 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
                 throughBlock(i, blockEnd);
             else
                 examine(i, blockEnd);
+            while (pendingCount > Ahead)
+                lookAtOldest();
             i = blockEnd;
         }
     }
+    while (pendingCount > 0)
+        lookAtOldest();
     keepToo(added, kept);
 }
 

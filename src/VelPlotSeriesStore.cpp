@@ -193,6 +193,24 @@ const SeriesStore::Summary *SeriesStore::summaryAt(qsizetype i, qsizetype b, qsi
     return nullptr;
 }
 
+void SeriesStore::prefetchPoints(qsizetype a, qsizetype b) const
+{
+    constexpr qsizetype PerLine = 64 / sizeof(double);
+    b = std::min(b, endIndex);
+    for (qsizetype i = std::max(a, firstIndex); i < b;) {
+        // Up to the end of i's chunk, a line at a time, and the last point's line.
+        const qsizetype chunkEnd = std::min(b, (i | (ChunkSize - 1)) + 1);
+        const Chunk &c = chunkOf(i);
+        for (qsizetype k = i; k < chunkEnd; k += PerLine) {
+            prefetch(&c.x[k & (ChunkSize - 1)]);
+            prefetch(&c.y[k & (ChunkSize - 1)]);
+        }
+        prefetch(&c.x[(chunkEnd - 1) & (ChunkSize - 1)]);
+        prefetch(&c.y[(chunkEnd - 1) & (ChunkSize - 1)]);
+        i = chunkEnd;
+    }
+}
+
 void SeriesStore::prefetchBlock(qsizetype i) const
 {
     const Chunk &c = chunkOf(i);

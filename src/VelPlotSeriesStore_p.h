@@ -123,6 +123,8 @@ public:
     // Asks for what a search for a column's end and its extremes read near index i, which
     // must be stored: the x and y of its block, the block's summary and first x.
     void prefetchBlock(qsizetype i) const;
+    // Asks for the x and y of the stored points from a up to before b.
+    void prefetchPoints(qsizetype a, qsizetype b) const;
 
 private:
     // Of a block, a group or a chunk.
