@@ -216,7 +216,7 @@ void Reducer::run(qsizetype start, qsizetype end, double first, double last)
             const qsizetype b = endOfColumn(a, afterView);
             const qsizetype ahead = b + Ahead * (b - a);
             if (ahead < afterView)
-                store.prefetchBlock(ahead);
+                store.prefetchColumn(ahead - (b - a), ahead);
             reduceColumn(a, b);
             a = b;
         }
@@ -515,8 +515,8 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
     // caches: they are asked for, and looked at a few stretches later, in the same order.
     // Meanwhile the blocks are judged by what was lit before, which only leaves more to
     // look at, none of it lighting a dark pixel then.
-    constexpr size_t Ahead = 8;
-    std::array<IndexRange, Ahead + 1> pending;
+    constexpr size_t Behind = 8;
+    std::array<IndexRange, Behind + 1> pending;
     size_t pendingFirst = 0, pendingCount = 0;
     const auto lookAtOldest = [&] {
         const IndexRange r = pending[pendingFirst];
@@ -613,7 +613,7 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
                 throughBlock(i, blockEnd);
             else
                 examine(i, blockEnd);
-            while (pendingCount > Ahead)
+            while (pendingCount > Behind)
                 lookAtOldest();
             i = blockEnd;
         }

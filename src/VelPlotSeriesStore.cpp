@@ -211,17 +211,37 @@ void SeriesStore::prefetchPoints(qsizetype a, qsizetype b) const
     }
 }
 
-void SeriesStore::prefetchBlock(qsizetype i) const
+void SeriesStore::prefetchColumn(qsizetype start, qsizetype end) const
 {
-    const Chunk &c = chunkOf(i);
-    const qsizetype offset = i & (ChunkSize - 1) & ~(BlockSize - 1);
     constexpr qsizetype PerLine = 64 / sizeof(double); // in a cache line of 64 bytes
+    start = std::max(start, firstIndex);
+    end = std::min(end, endIndex - 1);
+    if (start > end)
+        return;
+    // Near the end: the x and y of its block, read by the search and by the extremes of the
+    // columns on either side, its summary and its first x.
+    const Chunk &c = chunkOf(end);
+    const qsizetype offset = end & (ChunkSize - 1) & ~(BlockSize - 1);
     for (qsizetype k = 0; k < BlockSize; k += PerLine) {
         prefetch(&c.x[offset + k]);
         prefetch(&c.y[offset + k]);
     }
     prefetch(&c.blocks[offset >> BlockBits]);
     prefetch(&c.blockX[offset >> BlockBits]);
+    // A column of whole groups, of points too many to stay in the caches, also reads the
+    // first x of many blocks, and the summaries of the blocks and groups around its ends.
+    if (end - start < GroupSize)
+        return;
+    for (qsizetype b = start >> BlockBits; b < end >> BlockBits; b += PerLine)
+        prefetch(&chunkOf(b << BlockBits).blockX[b & (ChunkSize / BlockSize - 1)]);
+    const auto lines = [](const void *from, size_t bytes) {
+        for (size_t k = 0; k < bytes; k += 64)
+            prefetch(static_cast<const char *>(from) + k);
+        prefetch(static_cast<const char *>(from) + bytes - 1);
+    };
+    constexpr qsizetype BlocksPerGroup = GroupSize / BlockSize;
+    lines(&c.blocks[(offset >> BlockBits) & ~(BlocksPerGroup - 1)], sizeof(Summary) * BlocksPerGroup);
+    lines(&c.groups[0], sizeof(Summary) * (ChunkSize / GroupSize + 1)); // and whole, which follows
 }
 
 SeriesStore::Extremes SeriesStore::extremes(qsizetype a, qsizetype b) const

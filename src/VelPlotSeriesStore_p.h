@@ -120,9 +120,9 @@ public:
     qsizetype nextNaNY(qsizetype a, qsizetype b) const;
     // The smallest and largest finite x and y, each pair left as it is where there is none.
     void finiteBounds(double &left, double &right, double &bottom, double &top) const;
-    // Asks for what a search for a column's end and its extremes read near index i, which
-    // must be stored: the x and y of its block, the block's summary and first x.
-    void prefetchBlock(qsizetype i) const;
+    // Asks for what the search for the end of a column from start that ends about at end,
+    // and the extremes of the columns around that end, read.
+    void prefetchColumn(qsizetype start, qsizetype end) const;
     // Asks for the x and y of the stored points from a up to before b.
     void prefetchPoints(qsizetype a, qsizetype b) const;
 
