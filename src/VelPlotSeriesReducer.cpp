@@ -424,9 +424,18 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
         inView += range.last - range.first;
     if (inView > CompletionPointLimit)
         return;
+    keepWhereStraighter(store, lines, kept);
+    keepWhereDark(store, lines, reaching, kept);
+}
+
+void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std::vector<IndexRange> &reaching,
+                   std::vector<qsizetype> &kept)
+{
+    if (lines.pen.kind == AliasedPen::Other || !lines.mapping.isLinear() || lines.area.isEmpty()
+        || kept.size() < 2)
+        return;
     const DeviceScale &device = lines.device;
     const auto at = [&](qsizetype i) { return lines.mapping.mapLinear(store.x(i), store.y(i)); };
-    keepWhereStraighter(store, lines, kept);
     PixelBits lit;
     lit.reset(lines.area);
     const auto light = [&lit](int x, int y, int length) { lit.set(x, y, length); };

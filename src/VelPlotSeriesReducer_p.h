@@ -63,5 +63,11 @@ constexpr int CompletionPointsPerColumn = 4;
 constexpr qsizetype CompletionPointLimit = qsizetype(1) << 20;
 void completeSeries(const SeriesStore &store, const DeviceLines &lines,
                     const std::vector<IndexRange> &reaching, std::vector<qsizetype> &kept);
+// The part of completeSeries() that looks at every segment in reaching: afterwards every
+// pixel of the area that one of them with both ends near it lights is lit by the segments
+// between the points kept before or by a segment both of whose ends are kept, unless the
+// points it may add ran out.
+void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std::vector<IndexRange> &reaching,
+                   std::vector<qsizetype> &kept);
 
 } // namespace VelPlotInternal

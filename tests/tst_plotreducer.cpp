@@ -12,7 +12,9 @@ using namespace VelPlotInternal;
 
 // The reduction finds where each column ends by searching x, or walking through columns of
 // a few points, rather than mapping every point: here it is held to what mapping every
-// point gives, on points placed where rounding decides their column.
+// point gives, on points placed where rounding decides their column. The pixel-exact pass
+// passes over most segments by bounds, and looks at the others later than it asks for them:
+// here it is held to lighting every pixel any segment lights.
 class tst_PlotReducer : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ class tst_PlotReducer : public QObject
 private Q_SLOTS:
     void keepsWhatMappingEveryPointKeeps_data();
     void keepsWhatMappingEveryPointKeeps();
+    void keepsWhatLightsADarkPixel_data();
+    void keepsWhatLightsADarkPixel();
 };
 
 namespace {
@@ -142,6 +146,114 @@ void tst_PlotReducer::keepsWhatMappingEveryPointKeeps()
     const std::vector<qsizetype> expected = keptPointByPoint(store, columns, first, last);
     QCOMPARE(kept.size(), expected.size());
     QVERIFY(kept == expected);
+}
+
+void tst_PlotReducer::keepsWhatLightsADarkPixel_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("kind"); // AliasedPen::Kind
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("caps");
+    QTest::addColumn<double>("perColumn");
+    QTest::addColumn<bool>("walk"); // else noise
+    QTest::addColumn<bool>("nanYs");
+    QTest::newRow("hairline, random walk") << 1.0 << int(AliasedPen::Hairline) << 0.0 << true << 300.0 << true << false;
+    QTest::newRow("hairline, random walk, NaN y") << 1.0 << int(AliasedPen::Hairline) << 0.0 << true << 300.0 << true << true;
+    QTest::newRow("hairline, random walk, a few a column") << 1.0 << int(AliasedPen::Hairline) << 0.0 << true << 20.0 << true << false;
+    QTest::newRow("hairline, flat caps") << 1.0 << int(AliasedPen::Hairline) << 0.0 << false << 300.0 << true << false;
+    QTest::newRow("hairline at ratio 1.5") << 1.5 << int(AliasedPen::Hairline) << 0.0 << true << 300.0 << true << false;
+    QTest::newRow("2.5 pixels, square caps") << 1.0 << int(AliasedPen::Wide) << 2.5 << true << 300.0 << true << false;
+    QTest::newRow("2 pixels at ratio 2, flat caps") << 2.0 << int(AliasedPen::Wide) << 2.0 << false << 100.0 << false << true;
+}
+
+// Every pixel of the area that a segment of the series lights is lit by the segments between
+// the points kept before, or by a segment both of whose ends are kept afterwards.
+void tst_PlotReducer::keepsWhatLightsADarkPixel()
+{
+    QFETCH(double, ratio);
+    QFETCH(int, kind);
+    QFETCH(double, width);
+    QFETCH(bool, caps);
+    QFETCH(double, perColumn);
+    QFETCH(bool, walk);
+    QFETCH(bool, nanYs);
+    const QRect pixels(7, 3, 400, 300);
+    const Mapping mapping(QRectF(-3.7, -1.0, 21.3, 2.0), pixels);
+    const double offset = 0.5 * ratio;
+    const DeviceColumns columns { mapping, ratio, offset };
+    const double first = std::floor(ratio * (pixels.left() - 0.5) + offset) - 2.0;
+    const double last = std::ceil(ratio * (pixels.right() + 0.5) + offset) + 2.0;
+    AliasedPen pen;
+    pen.kind = AliasedPen::Kind(kind);
+    pen.width = width * ratio;
+    pen.caps = caps;
+    const DeviceScale device { ratio, offset, ratio, offset };
+    const QRect area(QPoint(int(first), int(std::floor(ratio * (pixels.top() - 0.5) + offset)) - 1),
+                     QPoint(int(last), int(std::ceil(ratio * (pixels.bottom() + 0.5) + offset)) + 1));
+    const DeviceLines lines { mapping, device, pen, area };
+
+    // Points inside the plot area: x spread over the columns, y a walk of small steps or
+    // noise across most of the height.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::normal_distribution<double> step(0.0, 1.0);
+    const int count = int(perColumn * (last - first));
+    std::vector<double> xs, ys;
+    for (int i = 0; i < count; ++i)
+        xs.push_back(columns.xAt(first + 2.0) + (columns.xAt(last - 2.0) - columns.xAt(first + 2.0)) * unit(random));
+    std::sort(xs.begin(), xs.end());
+    double y = 0.0, low = 0.0, high = 0.0;
+    for (int i = 0; i < count; ++i) {
+        y = walk ? y + step(random) : step(random);
+        low = std::min(low, y);
+        high = std::max(high, y);
+        ys.push_back(y);
+    }
+    for (double &v : ys)
+        v = -0.9 + 1.8 * (v - low) / (high - low);
+    if (nanYs) {
+        for (size_t i = 0; i < ys.size(); i += 97)
+            ys[i] = NaN;
+    }
+    SeriesStore store;
+    store.append(xs.data(), ys.data(), qsizetype(xs.size()));
+
+    std::vector<qsizetype> kept;
+    std::vector<IndexRange> reaching;
+    reduceSeries(store, columns, first, last, kept, reaching);
+    const std::vector<qsizetype> before = kept;
+    keepWhereDark(store, lines, reaching, kept);
+    QVERIFY(kept.size() - before.size() < size_t(CompletionPointsPerColumn * area.width()));
+    QVERIFY(kept.size() > before.size()); // there was something to find
+
+    const PixelWindow window { area.left(), area.top(), area.right(), area.bottom() };
+    const auto segment = [&](qsizetype i, qsizetype j, auto &&pixel) {
+        const QPointF a = mapping.mapLinear(store.x(i), store.y(i));
+        const QPointF b = mapping.mapLinear(store.x(j), store.y(j));
+        if (pen.kind == AliasedPen::Hairline)
+            hairlinePixels(a, b, device, pen.caps, pixel, window);
+        else
+            widePixels(a, b, device, pen.width, pen.caps, pixel, window);
+    };
+    PixelBits lit;
+    lit.reset(area);
+    const auto light = [&lit](int x, int y, int length) { lit.set(x, y, length); };
+    for (size_t k = 1; k < before.size(); ++k)
+        segment(before[k - 1], before[k], light);
+    for (size_t k = 1; k < kept.size(); ++k) {
+        if (kept[k] == kept[k - 1] + 1)
+            segment(kept[k - 1], kept[k], light);
+    }
+    int dark = 0;
+    for (qsizetype i = store.first(); i + 1 < store.end(); ++i) {
+        segment(i, i + 1, [&](int x, int y, int length) {
+            for (int n = 0; n < length; ++n) {
+                const bool inside = x + n >= area.left() && x + n <= area.right() && y >= area.top() && y <= area.bottom();
+                dark += inside && !lit.test(x + n, y);
+            }
+        });
+    }
+    QCOMPARE(dark, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_PlotReducer)
