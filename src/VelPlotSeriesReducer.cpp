@@ -293,10 +293,11 @@ public:
             // A steep hairline lights one pixel in each row its ends span, where the line is
             // at most a row before or half a row after them: less than a pixel across. A
             // shallow one lights one in each column, at most a row above or below. Its ends
-            // are truncated to 64ths first, which never leaves their pixel.
+            // are truncated to 64ths first, which never leaves their pixel, but the line is
+            // stepped out from there: up to a 64th further across, and down.
             const bool steep = slant < 1.0;
-            const double across = (steep ? slant : 1.0) + stepping;
-            const double down = steep ? 0.0 : 1.0 + stepping;
+            const double across = (steep ? slant : 1.0) + stepping + 1.0 / 64;
+            const double down = steep ? 0.0 : 1.0 + stepping + 1.0 / 64;
             return litWithin(floorToInt(left - across), floorToInt(right + across), floorToInt(top - down),
                              floorToInt(bottom + down));
         }
@@ -321,12 +322,6 @@ private:
     const DeviceLines &lines;
     const PixelBits &lit;
 };
-
-// Where the straight segment between two kept points lights a pixel that the series'
-// own segments between them do not, the points between are kept too, so that it draws
-// those segments instead: a short stretch only, of at most ShortStretch segments, where a
-// straight segment can stick out of a bend by its cap or its slant.
-constexpr qsizetype ShortStretch = 16;
 
 // The one column of device pixels a steep hairline lights: Unlit where it lights none,
 // Mixed where it is no steep one, is drawn as a point or lights more than one column.
@@ -365,6 +360,9 @@ bool coversStraightInColumn(const std::vector<QPointF> &stretch, const DeviceLin
     }
     return true;
 }
+
+
+} // namespace
 
 void keepWhereStraighter(const SeriesStore &store, const DeviceLines &lines, std::vector<qsizetype> &kept)
 {
@@ -410,8 +408,6 @@ void keepWhereStraighter(const SeriesStore &store, const DeviceLines &lines, std
     }
     keepToo(added, kept);
 }
-
-} // namespace
 
 void completeSeries(const SeriesStore &store, const DeviceLines &lines,
                     const std::vector<IndexRange> &reaching, std::vector<qsizetype> &kept)

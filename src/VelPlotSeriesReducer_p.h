@@ -63,10 +63,17 @@ constexpr int CompletionPointsPerColumn = 4;
 constexpr qsizetype CompletionPointLimit = qsizetype(1) << 20;
 void completeSeries(const SeriesStore &store, const DeviceLines &lines,
                     const std::vector<IndexRange> &reaching, std::vector<qsizetype> &kept);
-// The part of completeSeries() that looks at every segment in reaching: afterwards every
-// pixel of the area that one of them with both ends near it lights is lit by the segments
-// between the points kept before or by a segment both of whose ends are kept, unless the
-// points it may add ran out.
+// The two parts of completeSeries(). First, where the straight segment between two kept
+// points at most ShortStretch segments apart lights a pixel of the area that the series'
+// own segments between them do not, the points between are kept too, so that it draws
+// those instead, unless the points it may add ran out: a straight segment can stick out of
+// a bend by its cap or its slant.
+constexpr qsizetype ShortStretch = 16;
+void keepWhereStraighter(const SeriesStore &store, const DeviceLines &lines, std::vector<qsizetype> &kept);
+// Then the part that looks at every segment in reaching: afterwards every pixel of the area
+// that one of them with both ends near it lights is lit by the segments between the points
+// kept before or by a segment both of whose ends are kept, unless the points it may add
+// ran out.
 void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std::vector<IndexRange> &reaching,
                    std::vector<qsizetype> &kept);
 

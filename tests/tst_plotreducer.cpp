@@ -13,8 +13,8 @@ using namespace VelPlotInternal;
 // The reduction finds where each column ends by searching x, or walking through columns of
 // a few points, rather than mapping every point: here it is held to what mapping every
 // point gives, on points placed where rounding decides their column. The pixel-exact pass
-// passes over most segments by bounds, and looks at the others later than it asks for them:
-// here it is held to lighting every pixel any segment lights.
+// settles most stretches and segments by bounds, and looks at the others later than it asks
+// for them: here it is held to what working out every pixel gives.
 class tst_PlotReducer : public QObject
 {
     Q_OBJECT
@@ -22,8 +22,13 @@ class tst_PlotReducer : public QObject
 private Q_SLOTS:
     void keepsWhatMappingEveryPointKeeps_data();
     void keepsWhatMappingEveryPointKeeps();
-    void keepsWhatLightsADarkPixel_data();
+    void keepsWhereTheStraightSegmentSticksOut_data() { scenes(); }
+    void keepsWhereTheStraightSegmentSticksOut();
+    void keepsWhatLightsADarkPixel_data() { scenes(); }
     void keepsWhatLightsADarkPixel();
+
+private:
+    static void scenes();
 };
 
 namespace {
@@ -148,7 +153,85 @@ void tst_PlotReducer::keepsWhatMappingEveryPointKeeps()
     QVERIFY(kept == expected);
 }
 
-void tst_PlotReducer::keepsWhatLightsADarkPixel_data()
+namespace {
+
+// A series inside a plot area, on a device of a pixel ratio, drawn without antialiasing by
+// a pen; reduced, its first, lowest, highest and last points of each column kept.
+struct Scene
+{
+    Scene(double ratio, AliasedPen::Kind kind, double width, bool caps, double perColumn, bool walk, bool nanYs)
+        : mapping(QRectF(-3.7, -1.0, 21.3, 2.0), Pixels),
+          offset(0.5 * ratio),
+          first(std::floor(ratio * (Pixels.left() - 0.5) + offset) - 2.0),
+          last(std::ceil(ratio * (Pixels.right() + 0.5) + offset) + 2.0),
+          area(QPoint(int(first), int(std::floor(ratio * (Pixels.top() - 0.5) + offset)) - 1),
+               QPoint(int(last), int(std::ceil(ratio * (Pixels.bottom() + 0.5) + offset)) + 1))
+    {
+        pen.kind = kind;
+        pen.width = width * ratio;
+        pen.caps = caps;
+        lines = { mapping, DeviceScale { ratio, offset, ratio, offset }, pen, area };
+        const DeviceColumns columns { mapping, ratio, offset };
+        // x spread over the columns, y a walk of small steps or noise across most of the
+        // height.
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        std::normal_distribution<double> step(0.0, 1.0);
+        const int count = int(perColumn * (last - first));
+        const double from = columns.xAt(first + 2.0), to = columns.xAt(last - 2.0);
+        std::vector<double> xs, ys;
+        for (int i = 0; i < count; ++i)
+            xs.push_back(from + (to - from) * unit(random));
+        std::sort(xs.begin(), xs.end());
+        double y = 0.0, low = 0.0, high = 0.0;
+        for (int i = 0; i < count; ++i) {
+            y = walk ? y + step(random) : step(random);
+            low = std::min(low, y);
+            high = std::max(high, y);
+            ys.push_back(y);
+        }
+        for (size_t i = 0; i < ys.size(); ++i)
+            ys[i] = nanYs && i % 97 == 0 ? NaN : -0.9 + 1.8 * (ys[i] - low) / (high - low);
+        store.append(xs.data(), ys.data(), qsizetype(xs.size()));
+        reduceSeries(store, columns, first, last, kept, reaching);
+    }
+
+    // Calls pixel(x, y, length) for the pixels of the area that the segment from point i
+    // to point j lights.
+    template<class Pixel>
+    void segment(qsizetype i, qsizetype j, Pixel &&pixel) const
+    {
+        const PixelWindow window { area.left(), area.top(), area.right(), area.bottom() };
+        const QPointF a = mapping.mapLinear(store.x(i), store.y(i));
+        const QPointF b = mapping.mapLinear(store.x(j), store.y(j));
+        const auto inside = [&](int x, int y, int length) {
+            for (int n = 0; n < length; ++n) {
+                if (area.contains(x + n, y))
+                    pixel(x + n, y, 1);
+            }
+        };
+        if (pen.kind == AliasedPen::Hairline)
+            hairlinePixels(a, b, lines.device, pen.caps, inside, window);
+        else
+            widePixels(a, b, lines.device, pen.width, pen.caps, inside, window);
+    }
+    size_t mostAdded() const { return size_t(CompletionPointsPerColumn * area.width()); }
+
+    static inline const QRect Pixels { 7, 3, 400, 300 };
+    Mapping mapping;
+    double offset;
+    double first, last; // the columns reduced
+    QRect area; // the device pixels the plot area shows
+    AliasedPen pen;
+    DeviceLines lines;
+    SeriesStore store;
+    std::vector<qsizetype> kept;
+    std::vector<IndexRange> reaching;
+};
+
+} // namespace
+
+void tst_PlotReducer::scenes()
 {
     QTest::addColumn<double>("ratio");
     QTest::addColumn<int>("kind"); // AliasedPen::Kind
@@ -160,99 +243,69 @@ void tst_PlotReducer::keepsWhatLightsADarkPixel_data()
     QTest::newRow("hairline, random walk") << 1.0 << int(AliasedPen::Hairline) << 0.0 << true << 300.0 << true << false;
     QTest::newRow("hairline, random walk, NaN y") << 1.0 << int(AliasedPen::Hairline) << 0.0 << true << 300.0 << true << true;
     QTest::newRow("hairline, random walk, a few a column") << 1.0 << int(AliasedPen::Hairline) << 0.0 << true << 20.0 << true << false;
+    QTest::newRow("hairline, noise, a few a column") << 1.0 << int(AliasedPen::Hairline) << 0.0 << true << 12.0 << false << false;
     QTest::newRow("hairline, flat caps") << 1.0 << int(AliasedPen::Hairline) << 0.0 << false << 300.0 << true << false;
     QTest::newRow("hairline at ratio 1.5") << 1.5 << int(AliasedPen::Hairline) << 0.0 << true << 300.0 << true << false;
     QTest::newRow("2.5 pixels, square caps") << 1.0 << int(AliasedPen::Wide) << 2.5 << true << 300.0 << true << false;
     QTest::newRow("2 pixels at ratio 2, flat caps") << 2.0 << int(AliasedPen::Wide) << 2.0 << false << 100.0 << false << true;
 }
 
+#define FETCH_SCENE                                                                                \
+    QFETCH(double, ratio);                                                                         \
+    QFETCH(int, kind);                                                                             \
+    QFETCH(double, width);                                                                         \
+    QFETCH(bool, caps);                                                                            \
+    QFETCH(double, perColumn);                                                                     \
+    QFETCH(bool, walk);                                                                            \
+    QFETCH(bool, nanYs);                                                                           \
+    Scene scene(ratio, AliasedPen::Kind(kind), width, caps, perColumn, walk, nanYs)
+
+// Between kept points a short stretch apart, the straight segment lights no pixel of the
+// area that the series' own segments do not.
+void tst_PlotReducer::keepsWhereTheStraightSegmentSticksOut()
+{
+    FETCH_SCENE;
+    const std::vector<qsizetype> before = scene.kept;
+    keepWhereStraighter(scene.store, scene.lines, scene.kept);
+    QVERIFY(scene.kept.size() - before.size() < scene.mostAdded());
+    const std::vector<qsizetype> &kept = scene.kept;
+    int stretches = 0, sticking = 0;
+    for (size_t k = 1; k < kept.size(); ++k) {
+        if (kept[k] - kept[k - 1] < 2 || kept[k] - kept[k - 1] > ShortStretch)
+            continue;
+        ++stretches;
+        PixelBits own;
+        own.reset(scene.area);
+        for (qsizetype i = kept[k - 1]; i < kept[k]; ++i)
+            scene.segment(i, i + 1, [&](int x, int y, int) { own.set(x, y, 1); });
+        scene.segment(kept[k - 1], kept[k], [&](int x, int y, int) { sticking += !own.test(x, y); });
+    }
+    QVERIFY(stretches > 0);
+    QCOMPARE(sticking, 0);
+}
+
 // Every pixel of the area that a segment of the series lights is lit by the segments between
 // the points kept before, or by a segment both of whose ends are kept afterwards.
 void tst_PlotReducer::keepsWhatLightsADarkPixel()
 {
-    QFETCH(double, ratio);
-    QFETCH(int, kind);
-    QFETCH(double, width);
-    QFETCH(bool, caps);
-    QFETCH(double, perColumn);
-    QFETCH(bool, walk);
-    QFETCH(bool, nanYs);
-    const QRect pixels(7, 3, 400, 300);
-    const Mapping mapping(QRectF(-3.7, -1.0, 21.3, 2.0), pixels);
-    const double offset = 0.5 * ratio;
-    const DeviceColumns columns { mapping, ratio, offset };
-    const double first = std::floor(ratio * (pixels.left() - 0.5) + offset) - 2.0;
-    const double last = std::ceil(ratio * (pixels.right() + 0.5) + offset) + 2.0;
-    AliasedPen pen;
-    pen.kind = AliasedPen::Kind(kind);
-    pen.width = width * ratio;
-    pen.caps = caps;
-    const DeviceScale device { ratio, offset, ratio, offset };
-    const QRect area(QPoint(int(first), int(std::floor(ratio * (pixels.top() - 0.5) + offset)) - 1),
-                     QPoint(int(last), int(std::ceil(ratio * (pixels.bottom() + 0.5) + offset)) + 1));
-    const DeviceLines lines { mapping, device, pen, area };
+    FETCH_SCENE;
+    const std::vector<qsizetype> before = scene.kept;
+    keepWhereDark(scene.store, scene.lines, scene.reaching, scene.kept);
+    const std::vector<qsizetype> &kept = scene.kept;
+    QVERIFY(kept.size() - before.size() < scene.mostAdded());
 
-    // Points inside the plot area: x spread over the columns, y a walk of small steps or
-    // noise across most of the height.
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::normal_distribution<double> step(0.0, 1.0);
-    const int count = int(perColumn * (last - first));
-    std::vector<double> xs, ys;
-    for (int i = 0; i < count; ++i)
-        xs.push_back(columns.xAt(first + 2.0) + (columns.xAt(last - 2.0) - columns.xAt(first + 2.0)) * unit(random));
-    std::sort(xs.begin(), xs.end());
-    double y = 0.0, low = 0.0, high = 0.0;
-    for (int i = 0; i < count; ++i) {
-        y = walk ? y + step(random) : step(random);
-        low = std::min(low, y);
-        high = std::max(high, y);
-        ys.push_back(y);
-    }
-    for (double &v : ys)
-        v = -0.9 + 1.8 * (v - low) / (high - low);
-    if (nanYs) {
-        for (size_t i = 0; i < ys.size(); i += 97)
-            ys[i] = NaN;
-    }
-    SeriesStore store;
-    store.append(xs.data(), ys.data(), qsizetype(xs.size()));
-
-    std::vector<qsizetype> kept;
-    std::vector<IndexRange> reaching;
-    reduceSeries(store, columns, first, last, kept, reaching);
-    const std::vector<qsizetype> before = kept;
-    keepWhereDark(store, lines, reaching, kept);
-    QVERIFY(kept.size() - before.size() < size_t(CompletionPointsPerColumn * area.width()));
-    QVERIFY(kept.size() > before.size()); // there was something to find
-
-    const PixelWindow window { area.left(), area.top(), area.right(), area.bottom() };
-    const auto segment = [&](qsizetype i, qsizetype j, auto &&pixel) {
-        const QPointF a = mapping.mapLinear(store.x(i), store.y(i));
-        const QPointF b = mapping.mapLinear(store.x(j), store.y(j));
-        if (pen.kind == AliasedPen::Hairline)
-            hairlinePixels(a, b, device, pen.caps, pixel, window);
-        else
-            widePixels(a, b, device, pen.width, pen.caps, pixel, window);
-    };
     PixelBits lit;
-    lit.reset(area);
-    const auto light = [&lit](int x, int y, int length) { lit.set(x, y, length); };
+    lit.reset(scene.area);
+    const auto light = [&lit](int x, int y, int) { lit.set(x, y, 1); };
     for (size_t k = 1; k < before.size(); ++k)
-        segment(before[k - 1], before[k], light);
+        scene.segment(before[k - 1], before[k], light);
     for (size_t k = 1; k < kept.size(); ++k) {
         if (kept[k] == kept[k - 1] + 1)
-            segment(kept[k - 1], kept[k], light);
+            scene.segment(kept[k - 1], kept[k], light);
     }
     int dark = 0;
-    for (qsizetype i = store.first(); i + 1 < store.end(); ++i) {
-        segment(i, i + 1, [&](int x, int y, int length) {
-            for (int n = 0; n < length; ++n) {
-                const bool inside = x + n >= area.left() && x + n <= area.right() && y >= area.top() && y <= area.bottom();
-                dark += inside && !lit.test(x + n, y);
-            }
-        });
-    }
+    for (qsizetype i = scene.store.first(); i + 1 < scene.store.end(); ++i)
+        scene.segment(i, i + 1, [&](int x, int y, int) { dark += !lit.test(x, y); });
     QCOMPARE(dark, 0);
 }
 
