@@ -250,21 +250,28 @@ void tst_PlotReducer::scenes()
     QTest::newRow("2 pixels at ratio 2, flat caps") << 2.0 << int(AliasedPen::Wide) << 2.0 << false << 100.0 << false << true;
 }
 
-#define FETCH_SCENE                                                                                \
-    QFETCH(double, ratio);                                                                         \
-    QFETCH(int, kind);                                                                             \
-    QFETCH(double, width);                                                                         \
-    QFETCH(bool, caps);                                                                            \
-    QFETCH(double, perColumn);                                                                     \
-    QFETCH(bool, walk);                                                                            \
-    QFETCH(bool, nanYs);                                                                           \
-    Scene scene(ratio, AliasedPen::Kind(kind), width, caps, perColumn, walk, nanYs)
+namespace {
+
+// The scene of the current row of scenes().
+Scene fetchScene()
+{
+    QFETCH(double, ratio);
+    QFETCH(int, kind);
+    QFETCH(double, width);
+    QFETCH(bool, caps);
+    QFETCH(double, perColumn);
+    QFETCH(bool, walk);
+    QFETCH(bool, nanYs);
+    return Scene(ratio, AliasedPen::Kind(kind), width, caps, perColumn, walk, nanYs);
+}
+
+} // namespace
 
 // Between kept points a short stretch apart, the straight segment lights no pixel of the
 // area that the series' own segments do not.
 void tst_PlotReducer::keepsWhereTheStraightSegmentSticksOut()
 {
-    FETCH_SCENE;
+    Scene scene = fetchScene();
     const std::vector<qsizetype> before = scene.kept;
     keepWhereStraighter(scene.store, scene.lines, scene.kept);
     QVERIFY(scene.kept.size() - before.size() < scene.mostAdded());
@@ -288,7 +295,7 @@ void tst_PlotReducer::keepsWhereTheStraightSegmentSticksOut()
 // the points kept before, or by a segment both of whose ends are kept afterwards.
 void tst_PlotReducer::keepsWhatLightsADarkPixel()
 {
-    FETCH_SCENE;
+    Scene scene = fetchScene();
     const std::vector<qsizetype> before = scene.kept;
     keepWhereDark(scene.store, scene.lines, scene.reaching, scene.kept);
     const std::vector<qsizetype> &kept = scene.kept;
