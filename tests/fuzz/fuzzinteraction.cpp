@@ -116,15 +116,16 @@ void Session::navigator()
     case 1: { // attached to the plot, or detached through null
         VelPlotWidget *target = in.byte() % 4 ? plot : nullptr;
         if (n) {
+            // Leaving a widget finishes a gesture, whose slot may delete the navigator.
             n->attach(target);
-            FUZZ_CHECK(n->widget() == target);
+            FUZZ_CHECK(!navigators[i] || navigators[i]->widget() == target);
         }
         break;
     }
     case 2:
         if (n) {
             n->detach();
-            FUZZ_CHECK(!n->widget());
+            FUZZ_CHECK(!navigators[i] || !navigators[i]->widget());
         }
         break;
     case 3:
@@ -137,14 +138,15 @@ void Session::navigator()
         const bool on = in.flag();
         if (!n)
             break;
+        // Turning off a gesture under way cancels it, and the slot may delete the navigator.
         if (g & 0x80) {
             const auto gesture = VelPlotNavigator::Gesture(1 << (g % 6));
             n->setGestureEnabled(gesture, on);
-            FUZZ_CHECK(n->isGestureEnabled(gesture) == on);
+            FUZZ_CHECK(!navigators[i] || navigators[i]->isGestureEnabled(gesture) == on);
         } else {
             const auto gestures = VelPlotNavigator::Gestures::fromInt(g);
             n->setGestures(gestures);
-            FUZZ_CHECK(n->gestures() == gestures);
+            FUZZ_CHECK(!navigators[i] || navigators[i]->gestures() == gestures);
         }
         break;
     }
