@@ -58,8 +58,13 @@ inline AliasedPen aliasedPen(const QPen &pen, const QTransform &device)
     // Round caps, and scales that differ between the directions, take the general path.
     if (pen.capStyle() == Qt::RoundCap || !qFuzzyCompare(xScale, yScale))
         return stroke;
+    // Wider pens cover any plot area, and their corners would lie beyond what is worked out.
+    constexpr double Widest = 1 << 16;
+    const double deviceWidth = pen.isCosmetic() ? width : width * scale;
+    if (!(deviceWidth <= Widest))
+        return stroke;
     stroke.kind = AliasedPen::Wide;
-    stroke.width = pen.isCosmetic() ? width : width * scale;
+    stroke.width = deviceWidth;
     stroke.caps = pen.capStyle() == Qt::SquareCap;
     return stroke;
 }
@@ -198,7 +203,7 @@ public:
     void set(int x, int y, int length)
     {
         const int from = std::max(x, area.left());
-        const int to = std::min(x + length - 1, area.right());
+        const int to = int(std::min<qsizetype>(qsizetype(x) + length - 1, area.right()));
         if (y < area.top() || y > area.bottom())
             return;
         const int row = y - area.top();
@@ -490,10 +495,11 @@ void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Pix
         }
         next = std::min(next, window.bottom);
         for (; y <= next; ++y) {
-            const int x1 = int(l >> 16);
-            const int x2 = int(r >> 16);
+            // Within the window: an edge all but level steps by more than int holds.
+            const std::int64_t x1 = std::max<std::int64_t>(l >> 16, window.left);
+            const std::int64_t x2 = std::min<std::int64_t>(r >> 16, window.right);
             if (x2 >= x1)
-                pixel(x1, y, x2 - x1 + 1);
+                pixel(int(x1), y, int(std::min<std::int64_t>(x2 - x1 + 1, INT_MAX)));
             l += ls;
             r += rs;
         }

@@ -177,6 +177,8 @@ void tst_PlotLinePixels::penKinds_data()
     QTest::newRow("cosmetic 2 at ratio 2") << cosmetic(2.0) << 2.0 << int(AliasedPen::Wide) << 2.0;
     QTest::newRow("dashed") << dashed << 1.0 << int(AliasedPen::Other) << 0.0;
     QTest::newRow("round caps") << round << 1.0 << int(AliasedPen::Other) << 0.0;
+    QTest::newRow("65536 device pixels") << QPen(Qt::black, 32768.0) << 2.0 << int(AliasedPen::Wide) << 65536.0;
+    QTest::newRow("wider than 65536 device pixels") << QPen(Qt::black, 1e9) << 1.0 << int(AliasedPen::Other) << 0.0;
 }
 
 // Which of Qt's strokes a pen takes on a device of a pixel ratio.
