@@ -65,8 +65,8 @@ Run runOf(const QLineF &segment, const HairlineDevice &device)
     SteepHairline line;
     if (std::abs(y2 - y1) < 64 || !steepHairline(x1, y1, x2, y2, true, line))
         return {};
-    const int first = int(line.x >> 16);
-    const int last = int((line.x + (line.bottom - line.top - 1) * line.xStep) >> 16);
+    const int first = line.firstColumn();
+    const int last = line.lastColumn();
     if (first == last)
         return { { first, line.top, line.bottom }, {} };
     if (std::abs(last - first) != 1)

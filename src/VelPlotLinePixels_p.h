@@ -111,6 +111,10 @@ struct SteepHairline
     int bottom = 0;
     std::int64_t x = 0;
     std::int64_t xStep = 0;
+
+    // The columns of its first and its last row, which bound those between: x steps evenly.
+    int firstColumn() const { return int(x >> 16); }
+    int lastColumn() const { return int((x + (bottom - top - 1) * xStep) >> 16); }
 };
 
 // The steep hairline from (x1, y1) to (x2, y2), device positions in 26.6 fixed point below

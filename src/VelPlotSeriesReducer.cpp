@@ -338,10 +338,7 @@ int steepColumn(QPointF from, QPointF to, const DeviceLines &lines)
         return Mixed;
     if (line.bottom <= line.top)
         return Unlit;
-    // x steps evenly from row to row: the first and last rows bound the columns.
-    const int first = int(line.x >> 16);
-    const int last = int((line.x + line.xStep * (line.bottom - 1 - line.top)) >> 16);
-    return first == last ? first : Mixed;
+    return line.firstColumn() == line.lastColumn() ? line.firstColumn() : Mixed;
 }
 
 // Whether a stretch of steep hairlines, each lighting pixels in column only, lights every
@@ -361,6 +358,12 @@ bool coversStraightInColumn(const std::vector<QPointF> &stretch, const DeviceLin
     return true;
 }
 
+// Whether the pixels of the segments can be worked out, and there are segments.
+bool completable(const DeviceLines &lines, const std::vector<qsizetype> &kept)
+{
+    return lines.pen.kind != AliasedPen::Other && lines.mapping.isLinear() && !lines.area.isEmpty()
+            && kept.size() >= 2;
+}
 
 } // namespace
 
@@ -376,28 +379,23 @@ void keepWhereStraighter(const SeriesStore &store, const DeviceLines &lines, std
         const qsizetype from = kept[k - 1], to = kept[k];
         if (to - from < 2 || to - from > ShortStretch)
             continue;
+        stretch.clear();
+        for (qsizetype i = from; i <= to; ++i)
+            stretch.push_back(at(i));
         // Most often the stretch and the straight segment light one column, which is
         // settled without listing their pixels.
-        if (lines.pen.kind == AliasedPen::Hairline) {
-            stretch.clear();
-            for (qsizetype i = from; i <= to; ++i)
-                stretch.push_back(at(i));
-            if (coversStraightInColumn(stretch, lines))
-                continue;
-        }
+        if (lines.pen.kind == AliasedPen::Hairline && coversStraightInColumn(stretch, lines))
+            continue;
         own.clear();
-        QPointF previous = at(from);
-        for (qsizetype i = from + 1; i <= to; ++i) {
-            const QPointF current = at(i);
-            segmentPixels(lines, previous, current, [&](int x, int y, int length) {
+        for (size_t i = 1; i < stretch.size(); ++i) {
+            segmentPixels(lines, stretch[i - 1], stretch[i], [&](int x, int y, int length) {
                 for (int n = 0; n < length; ++n)
                     own.push_back(key(x + n, y));
             });
-            previous = current;
         }
         std::sort(own.begin(), own.end());
         bool sticksOut = false;
-        segmentPixels(lines, at(from), at(to), [&](int x, int y, int length) {
+        segmentPixels(lines, stretch.front(), stretch.back(), [&](int x, int y, int length) {
             for (int n = 0; n < length && !sticksOut; ++n)
                 sticksOut = !std::binary_search(own.begin(), own.end(), key(x + n, y));
         });
@@ -412,8 +410,7 @@ void keepWhereStraighter(const SeriesStore &store, const DeviceLines &lines, std
 void completeSeries(const SeriesStore &store, const DeviceLines &lines,
                     const std::vector<IndexRange> &reaching, std::vector<qsizetype> &kept)
 {
-    if (lines.pen.kind == AliasedPen::Other || !lines.mapping.isLinear() || lines.area.isEmpty()
-        || kept.size() < 2)
+    if (!completable(lines, kept))
         return;
     qsizetype inView = 0;
     for (const IndexRange &range : reaching)
@@ -427,8 +424,7 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
 void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std::vector<IndexRange> &reaching,
                    std::vector<qsizetype> &kept)
 {
-    if (lines.pen.kind == AliasedPen::Other || !lines.mapping.isLinear() || lines.area.isEmpty()
-        || kept.size() < 2)
+    if (!completable(lines, kept))
         return;
     const DeviceScale &device = lines.device;
     const auto at = [&](qsizetype i) { return lines.mapping.mapLinear(store.x(i), store.y(i)); };

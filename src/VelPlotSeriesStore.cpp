@@ -195,7 +195,7 @@ const SeriesStore::Summary *SeriesStore::summaryAt(qsizetype i, qsizetype b, qsi
 
 void SeriesStore::prefetchPoints(qsizetype a, qsizetype b) const
 {
-    constexpr qsizetype PerLine = 64 / sizeof(double);
+    constexpr qsizetype PerLine = 64 / sizeof(double); // in a cache line of 64 bytes
     b = std::min(b, endIndex);
     for (qsizetype i = std::max(a, firstIndex); i < b;) {
         // Up to the end of i's chunk, a line at a time, and the last point's line.
@@ -213,19 +213,17 @@ void SeriesStore::prefetchPoints(qsizetype a, qsizetype b) const
 
 void SeriesStore::prefetchColumn(qsizetype start, qsizetype end) const
 {
-    constexpr qsizetype PerLine = 64 / sizeof(double); // in a cache line of 64 bytes
+    constexpr qsizetype PerLine = 64 / sizeof(double);
     start = std::max(start, firstIndex);
     end = std::min(end, endIndex - 1);
     if (start > end)
         return;
     // Near the end: the x and y of its block, read by the search and by the extremes of the
     // columns on either side, its summary and its first x.
+    const qsizetype block = end & ~(BlockSize - 1);
+    prefetchPoints(block, block + BlockSize);
     const Chunk &c = chunkOf(end);
-    const qsizetype offset = end & (ChunkSize - 1) & ~(BlockSize - 1);
-    for (qsizetype k = 0; k < BlockSize; k += PerLine) {
-        prefetch(&c.x[offset + k]);
-        prefetch(&c.y[offset + k]);
-    }
+    const qsizetype offset = block & (ChunkSize - 1);
     prefetch(&c.blocks[offset >> BlockBits]);
     prefetch(&c.blockX[offset >> BlockBits]);
     // A column of whole groups, of points too many to stay in the caches, also reads the
