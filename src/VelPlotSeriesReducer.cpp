@@ -167,17 +167,28 @@ void Reducer::reduceShortColumns(qsizetype a, qsizetype b)
     while (a < b) {
         const double next = columns.xAt(c + 1.0);
         SeriesStore::Search e;
-        const auto take = [&](qsizetype i) {
-            const double y = store.y(i);
+        const auto takeY = [&e](qsizetype i, double y) {
             if (std::isnan(y))
                 e.hasNaN = true;
             else
                 SeriesStore::take(e, i, y);
         };
+        const auto take = [&](qsizetype i) { takeY(i, store.y(i)); };
         take(a);
+        // A chunk at a time, its points read where they lie.
         qsizetype end = a + 1;
-        for (; end < b && store.x(end) < next; ++end)
-            take(end);
+        while (end < b) {
+            const qsizetype stop = std::min(b, (end | (SeriesStore::ChunkSize - 1)) + 1);
+            const double *xs = store.xs(end);
+            const double *ys = store.ys(end);
+            const qsizetype count = stop - end;
+            qsizetype k = 0;
+            for (; k < count && xs[k] < next; ++k)
+                takeY(end + k, ys[k]);
+            end += k;
+            if (k < count)
+                break;
+        }
         // Rarely: the column ends before where it seemed to, and its extremes are found again.
         bool retaken = false;
         while (end > a + 1 && column(end - 1) != c) {
