@@ -2,6 +2,7 @@
 
 #include "VelPlotLinePixels_p.h"
 
+#include <QtCore/QVarLengthArray>
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
@@ -25,14 +26,26 @@ constexpr int LargestDevice = 32767;
 // another, those of the next column in between.
 constexpr int JoinedBack = 4;
 
-// Pixels of a steep segment in one column: rows from top up to before bottom.
+// Pixels of a steep segment in one column: rows from top up to before bottom. No member
+// initialisers here and below: each call sets a batch's worth aside on the stack, and
+// clearing it would cost more than drawing a few segments.
 struct Rows
 {
-    int column = 0;
-    int top = 0;
-    int bottom = 0; // none when not below top
+    int column;
+    int top;
+    int bottom; // none when not below top
 
     bool exists() const { return bottom > top; }
+};
+
+// Pixels of a level segment in one row: columns from left up to before right.
+struct Span
+{
+    int row;
+    int left;
+    int right; // none when not right of left
+
+    bool exists() const { return right > left; }
 };
 
 // The pixels of a steep segment that lies in one column, or in two side by side: the rows
@@ -45,10 +58,18 @@ struct Run
     bool exists() const { return first.exists(); }
 };
 
-// The run a segment is drawn as, or none, from the engine's steps (steepHairline()). Ends
-// beyond the engine's device rectangle would be cut first, and a segment less than a row
-// high might be drawn as a point: neither has a run here.
-Run runOf(const QLineF &segment, const HairlineDevice &device)
+// A segment's ends on the device, in 26.6 fixed point.
+struct Ends
+{
+    int x1;
+    int y1;
+    int x2;
+    int y2;
+};
+
+// The ends of a segment that lies within the engine's device rectangle: one reaching
+// beyond it would be cut first, and is drawn by the engine.
+bool endsOf(const QLineF &segment, const HairlineDevice &device, Ends &ends)
 {
     const double ax = segment.x1() + device.dx, ay = segment.y1() + device.dy;
     const double bx = segment.x2() + device.dx, by = segment.y2() + device.dy;
@@ -58,12 +79,18 @@ Run runOf(const QLineF &segment, const HairlineDevice &device)
     // Also false for NaN.
     if (!(ax >= left && ax <= right && bx >= left && bx <= right && ay >= top && ay <= bottom
           && by >= top && by <= bottom))
-        return {};
+        return false;
     using LinePixelsDetail::to26Dot6;
-    const int x1 = to26Dot6(ax), y1 = to26Dot6(ay);
-    const int x2 = to26Dot6(bx), y2 = to26Dot6(by);
+    ends = { to26Dot6(ax), to26Dot6(ay), to26Dot6(bx), to26Dot6(by) };
+    return true;
+}
+
+// The run a segment is drawn as, or none, from the engine's steps (steepHairline()). A
+// segment less than a row high might be drawn as a point: it has no run here.
+Run runOf(const Ends &e)
+{
     SteepHairline line;
-    if (std::abs(y2 - y1) < 64 || !steepHairline(x1, y1, x2, y2, true, line))
+    if (std::abs(e.y2 - e.y1) < 64 || !steepHairline(e.x1, e.y1, e.x2, e.y2, true, line))
         return {};
     const int first = line.firstColumn();
     const int last = line.lastColumn();
@@ -78,6 +105,18 @@ Run runOf(const QLineF &segment, const HairlineDevice &device)
     // lies too far from one for its rounding to reach it.
     const int split = line.top + int(std::ceil(double(ahead) / double(std::abs(line.xStep))));
     return { { first, line.top, split }, { last, split, line.bottom } };
+}
+
+// The span a level segment is drawn as, or none: the engine steps it a column at a time,
+// each end moved out by half a pixel, and lights a column whose start it reaches before it
+// ends, in the row its ends lie in. A segment less than a pixel long might be drawn as a
+// point: it has no span here.
+Span spanOf(const Ends &e)
+{
+    if (e.y1 != e.y2 || std::abs(e.x2 - e.x1) < 64)
+        return {};
+    const int left = std::min(e.x1, e.x2), right = std::max(e.x1, e.x2);
+    return { e.y1 >> 6, left >> 6, (right + 64) >> 6 };
 }
 
 // The pixels within bounds inside the painter's clip, less a pixel at each edge for one
@@ -152,6 +191,8 @@ int drawHairlineRuns(QPainter *painter, QLineF *segments, int count, const Hairl
 {
     std::array<Rows, 2 * RunBatch> runs;
     int runCount = 0;
+    std::array<Span, RunBatch> spans;
+    int spanCount = 0;
     // A run overlapping or touching one of the last few in its column joins it: their
     // union is what both light.
     const auto add = [&](const Rows &rows) {
@@ -169,27 +210,39 @@ int drawHairlineRuns(QPainter *painter, QLineF *segments, int count, const Hairl
     };
     int kept = 0;
     for (int i = 0; i < count; ++i) {
-        const Run run = runOf(segments[i], device);
-        if (!run.exists()) {
-            segments[kept++] = segments[i];
-            continue;
+        Ends ends;
+        if (endsOf(segments[i], device, ends)) {
+            const Run run = runOf(ends);
+            if (run.exists()) {
+                add(run.first);
+                add(run.second);
+                continue;
+            }
+            const Span span = spanOf(ends);
+            if (span.exists()) {
+                spans[size_t(spanCount++)] = span;
+                continue;
+            }
         }
-        add(run.first);
-        add(run.second);
+        segments[kept++] = segments[i];
     }
     // Runs wholly inside the open pixels are stored, the others filled through the
     // painter, which clips them, in the pen's colour.
-    std::array<QRect, 256> clipped;
-    size_t clippedCount = 0;
+    QVarLengthArray<QRect, 256> clipped;
     const auto fill = [&] {
         const QPen pen = painter->pen();
         const QBrush brush = painter->brush();
         painter->setPen(Qt::NoPen);
         painter->setBrush(pen.color());
-        painter->drawRects(clipped.data(), int(clippedCount));
+        painter->drawRects(clipped.data(), int(clipped.size()));
         painter->setBrush(brush);
         painter->setPen(pen);
-        clippedCount = 0;
+        clipped.clear();
+    };
+    const auto clip = [&](const QRect &r) {
+        clipped.append(r.translated(-device.rectDx, -device.rectDy));
+        if (clipped.size() == 256)
+            fill();
     };
     const QRect &open = device.open;
     for (int j = 0; j < runCount; ++j) {
@@ -201,11 +254,18 @@ int drawHairlineRuns(QPainter *painter, QLineF *segments, int count, const Hairl
                 reinterpret_cast<quint32 *>(line)[r.column] = device.colour;
             continue;
         }
-        clipped[clippedCount++] = QRect(r.column - device.rectDx, r.top - device.rectDy, 1, r.bottom - r.top);
-        if (clippedCount == clipped.size())
-            fill();
+        clip(QRect(r.column, r.top, 1, r.bottom - r.top));
     }
-    if (clippedCount > 0)
+    for (int j = 0; j < spanCount; ++j) {
+        const Span &s = spans[size_t(j)];
+        if (s.row >= open.top() && s.row <= open.bottom() && s.left >= open.left() && s.right - 1 <= open.right()) {
+            auto *line = reinterpret_cast<quint32 *>(device.bits + qsizetype(s.row) * device.bytesPerLine);
+            std::fill(line + s.left, line + s.right, device.colour);
+            continue;
+        }
+        clip(QRect(s.left, s.row, s.right - s.left, 1));
+    }
+    if (!clipped.isEmpty())
         fill();
     return kept;
 }

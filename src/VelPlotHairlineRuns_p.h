@@ -1,16 +1,17 @@
 #pragma once
 
-// Steep segments of a thin, opaque, aliased line drawn as the runs of pixels they light. A
-// reduced series draws several nearly vertical segments in each pixel column, one over the
-// other: Qt's raster engine spends a function call on each pixel of them, while a column
-// run of one colour is a few stores.
+// Steep and level segments of a thin, opaque, aliased line drawn as the runs of pixels they
+// light. A reduced series draws several nearly vertical segments in each pixel column, one
+// over the other: Qt's raster engine spends a function call on each pixel of them, while a
+// column run of one colour is a few stores.
 //
 // The engine draws such a segment on its own, whatever was drawn before it, and over a
 // pixel in an opaque colour the way drawing that pixel once does: which pixels a segment
 // takes is all that counts. Those of a steep segment are worked out as the engine works
 // them out (VelPlotLinePixels_p.h), one pixel per row; a segment whose pixels lie in one
 // column, or in two side by side, is drawn as those one or two runs. Runs of consecutive
-// segments in a column that overlap are drawn once.
+// segments in a column that overlap are drawn once. A level segment, as a flat line, a
+// step or an axis draws, lights one row, and is drawn as that span of pixels.
 
 #include <QtCore/QLineF>
 #include <QtCore/QRect>
@@ -49,8 +50,8 @@ struct HairlineDevice
 // stored on the painting thread, between the painter's own calls, as the engine stores.
 std::optional<HairlineDevice> hairlineDevice(const QPainter *painter);
 
-// Draws the steep segments among count as runs, moves the others to the front, in their
-// order, and returns how many there are; count is at most RunBatch.
+// Draws the steep and the level segments among count as runs, moves the others to the
+// front, in their order, and returns how many there are; count is at most RunBatch.
 constexpr int RunBatch = 1024;
 int drawHairlineRuns(QPainter *painter, QLineF *segments, int count, const HairlineDevice &device);
 

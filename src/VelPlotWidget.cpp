@@ -7,6 +7,7 @@
 #include "VelPlotAxis_p.h"
 #include "VelPlotDataSetPainter_p.h"
 #include "VelPlotFit_p.h"
+#include "VelPlotHairlineRuns_p.h"
 #include "VelPlotInteraction_p.h"
 #include "VelPlotLegend_p.h"
 #include "VelPlotObject.h"
@@ -239,15 +240,31 @@ PaintContext VelPlotWidget::Private::paintContext(QPainter *painter)
     return { painter, mapping(dataRect), pixRect, &mask, &labels };
 }
 
+namespace {
+
+// Draws line as painter draws it, a level or upright one straight into the image where
+// hairline allows: an axis, its ticks and a grid are drawn at every paint, and the engine
+// spends a call on each of their pixels.
+template<class Line>
+void drawLine(QPainter *painter, const Line &line, const HairlineDevice *hairline)
+{
+    QLineF segment(line);
+    if (!hairline || drawHairlineRuns(painter, &segment, 1, *hairline) > 0)
+        painter->drawLine(line);
+}
+
+} // namespace
+
 // Draws one axis in plot-area coordinates, its ticks placed by the data rectangle range.
-void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF &range) const
+void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF &range,
+                                      const HairlineDevice *hairline) const
 {
     const VelPlotAxis *a = q->axis(type);
     if (!a || !a->isVisible())
         return;
     const int w = pixRect.width();
     const int h = pixRect.height();
-    painter->drawLine(axisLine(type, w, h));
+    drawLine(painter, axisLine(type, w, h), hairline);
     // Date labels can hold two lines: they get rectangles of their own size, as fitted
     // ones do.
     const bool fittedLabels = isFitted() || a->isDateTimeAxis();
@@ -259,7 +276,7 @@ void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF
     const bool logarithmic = axisLogarithmic(type, range);
     const QRectF placed = logarithmic ? scaledLimits(range, effectiveLog(this->logarithmic, range)) : range;
     forEachMajorTick(type, *a, placed, w, h, [&](double at, qsizetype i, double) {
-        painter->drawLine(tickLine(type, at, MajorTickLength, w, h));
+        drawLine(painter, tickLine(type, at, MajorTickLength, w, h), hairline);
         if (!labelled)
             return;
         const QString text = labels.value(i);
@@ -272,7 +289,7 @@ void VelPlotWidget::Private::drawAxis(QPainter *painter, Axis type, const QRectF
     for (double value : a->minorTickMarks()) {
         const double at = tickPosition(type, value, placed, w, h, logarithmic);
         if (insideAxis(type, at, w, h))
-            painter->drawLine(tickLine(type, at, MinorTickLength, w, h));
+            drawLine(painter, tickLine(type, at, MinorTickLength, w, h), hairline);
     }
 
     const QString title = a->label();
@@ -828,16 +845,20 @@ void VelPlotWidget::drawAxes(QPainter *painter)
         return;
     if (d->gridShown) {
         painter->setPen(d->gridColor);
+        const std::optional<HairlineDevice> hairline = hairlineDevice(painter);
+        const HairlineDevice *runs = hairline ? &*hairline : nullptr;
         const LogDirections log = effectiveLog(d->logarithmic, d->dataRect);
         forEachGridLine(*axis(BottomAxis), *axis(LeftAxis), scaledLimits(d->dataRect, log), d->pixRect.width(),
-                        d->pixRect.height(), [painter](const QLineF &line) { painter->drawLine(line); }, log);
+                        d->pixRect.height(), [painter, runs](const QLineF &line) { drawLine(painter, line, runs); },
+                        log);
     }
 
     painter->setPen(d->foregroundColor);
     painter->setBrush(Qt::NoBrush);
     painter->setFont(axisFont(painter->font()));
+    const std::optional<HairlineDevice> hairline = hairlineDevice(painter);
     for (Axis type : { BottomAxis, LeftAxis, TopAxis, RightAxis })
-        d->drawAxis(painter, type, d->axisRange(type));
+        d->drawAxis(painter, type, d->axisRange(type), hairline ? &*hairline : nullptr);
 }
 
 QImage VelPlotWidget::plotMask() const

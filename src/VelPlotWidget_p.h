@@ -20,6 +20,10 @@
 
 class VelPlotLegend;
 
+namespace VelPlotInternal {
+struct HairlineDevice;
+}
+
 class Q_DECL_HIDDEN VelPlotWidget::Private
 {
 public:
@@ -40,7 +44,9 @@ public:
     int effectivePadding(int padding, Axis side) const;
     // What a data set draws into on this widget, with painter.
     VelPlotInternal::PaintContext paintContext(QPainter *painter);
-    void drawAxis(QPainter *painter, Axis type, const QRectF &range) const;
+    // Its line and ticks drawn as runs on hairline, where that is not null.
+    void drawAxis(QPainter *painter, Axis type, const QRectF &range,
+                  const VelPlotInternal::HairlineDevice *hairline) const;
     // Draws every data set, then places the legend, then the labels, then draws the
     // legend; false, having drawn nothing, when the legend lists nothing.
     bool paintWithLegend(QPainter *painter, const VelPlotInternal::PaintContext &context,

@@ -86,6 +86,22 @@ void addSteepBands(VelPlotObject &object)
                         i / 500 * 20 + i * 17 % 37 * 0.5 - 8.0);
 }
 
+// Level segments, as steps, flat lines and axes draw, each apart from the others: on and
+// off the pixel grid by 64ths, its edges and centres, from less than a pixel long to longer than a plot of 100 by 100 is
+// wide, pointing either way, some beyond its edges, in data of such a plot.
+QList<QLineF> levelSegments()
+{
+    QList<QLineF> segments;
+    for (int i = 0; i < 240; ++i) {
+        const double x = i % 8 * 13.0 - 4.5 + (i % 11 - 5) / 64.0;
+        const double y = i / 8 * 3.5 - 1.5 + (i % 7 - 3) / 64.0;
+        const double length = i % 9 == 4 ? 130.0 : i % 6 * 0.5 + i % 5 / 64.0;
+        const double from = i % 9 == 4 ? -15.0 : x;
+        segments.append(i % 2 ? QLineF(from, y, from + length, y) : QLineF(from + length, y, from, y));
+    }
+    return segments;
+}
+
 // A widget that paints by calling paint.
 class Canvas : public QWidget
 {
@@ -414,8 +430,9 @@ void tst_PlotDraw::steepLinesDrawAsQtDrawsThem_data()
     QTest::newRow("part, moved") << premultiplied << LineColour << "none" << part << QPoint(-9, 5);
 }
 
-// However its segments are drawn, a line paints the pixels Qt paints drawing them one by
-// one, whatever the image, the pen's colour, the clip and the part of the widget painted.
+// However its segments are drawn, steep and level ones as runs, a line paints the pixels
+// Qt paints drawing them one by one, whatever the image, the pen's colour, the clip and the
+// part of the widget painted.
 void tst_PlotDraw::steepLinesDrawAsQtDrawsThem()
 {
     QFETCH(int, format);
@@ -451,6 +468,8 @@ void tst_PlotDraw::steepLinesDrawAsQtDrawsThem()
         image.fill(Qt::black);
         canvas.render(&image, offset, painted, {});
     };
+    // The steep bands, and apart from them, where nothing else lights their pixels, the
+    // level segments.
     QImage drawn(160, 160, QImage::Format(format));
     QImage expected = drawn;
     paint(drawn, [&](QPainter &painter) { object.draw(&painter, &plot); });
@@ -461,10 +480,29 @@ void tst_PlotDraw::steepLinesDrawAsQtDrawsThem()
             painter.drawLine(QLineF(reference.mapToWidget(points.at(i - 1)->position()),
                                     reference.mapToWidget(points.at(i)->position())));
     });
+    const QList<QLineF> levels = levelSegments();
+    QImage levelsDrawn = drawn;
+    QImage levelsExpected = drawn;
+    paint(levelsDrawn, [&](QPainter &painter) {
+        for (const QLineF &level : levels) {
+            VelPlotObject segment(Qt::white, VelPlotObject::Lines);
+            segment.setLinePen(pen);
+            segment.addPoint(level.p1());
+            segment.addPoint(level.p2());
+            segment.draw(&painter, &plot);
+        }
+    });
+    paint(levelsExpected, [&](QPainter &painter) {
+        painter.setPen(pen);
+        for (const QLineF &level : levels)
+            painter.drawLine(QLineF(reference.mapToWidget(level.p1()), reference.mapToWidget(level.p2())));
+    });
     QImage black = expected;
     black.fill(Qt::black);
     QVERIFY(expected != black);
     QCOMPARE(drawn, expected);
+    QVERIFY(levelsExpected != black);
+    QCOMPARE(levelsDrawn, levelsExpected);
 }
 
 // Symbols of a large data set are marked on another thread while drawn; mask and pixels
