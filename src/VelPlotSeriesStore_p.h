@@ -84,14 +84,13 @@ public:
             e.low = e.high = v;
             return;
         }
-        if (v < e.low) {
-            e.lowest = i;
-            e.low = v;
-        }
-        if (v > e.high) {
-            e.highest = i;
-            e.high = v;
-        }
+        // Selected, not branched to: in noisy data new extremes come unforeseeably.
+        const bool lower = v < e.low;
+        const bool higher = v > e.high;
+        e.lowest = lower ? i : e.lowest;
+        e.low = lower ? v : e.low;
+        e.highest = higher ? i : e.highest;
+        e.high = higher ? v : e.high;
     }
     // The lowest and highest y of the block b, the block of index b * BlockSize, NaN left
     // out, if it holds a number and no NaN: a block's segments lie within them.
