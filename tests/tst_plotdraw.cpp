@@ -86,9 +86,10 @@ void addSteepBands(VelPlotObject &object)
                         i / 500 * 20 + i * 17 % 37 * 0.5 - 8.0);
 }
 
-// Level segments, as steps, flat lines and axes draw, each apart from the others: on and
-// off the pixel grid by 64ths, its edges and centres, from less than a pixel long to longer than a plot of 100 by 100 is
-// wide, pointing either way, some beyond its edges, in data of such a plot.
+// Level segments, as steps, flat lines and axes draw, each apart from the others, in data
+// of a plot of 100 by 100: on and off the pixel grid, its edges and centres, by 64ths; from
+// less than a pixel long to longer than the plot is wide; pointing either way; some beyond
+// its edges.
 QList<QLineF> levelSegments()
 {
     QList<QLineF> segments;
