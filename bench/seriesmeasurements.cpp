@@ -96,9 +96,9 @@ struct Plot
     QImage image { Width, Height, QImage::Format_ARGB32_Premultiplied };
 };
 
-std::string zoomName()
+std::string zoomName(bool pixelExact = false)
 {
-    return "SeriesZoom/" + std::to_string(DefaultZoomPoints);
+    return std::string(pixelExact ? "SeriesZoomPixelExact/" : "SeriesZoom/") + std::to_string(DefaultZoomPoints);
 }
 
 std::string streamName()
@@ -121,7 +121,7 @@ void recording(int n, std::vector<double> &xs, std::vector<double> &ys)
     }
 }
 
-void measureZoom()
+void measureZoom(bool pixelExact)
 {
     const int n = DefaultZoomPoints;
     Plot plot;
@@ -133,6 +133,7 @@ void measureZoom()
         series.setData(xs.data(), ys.data(), n);
     }
     series.plotObject()->setLinePen(QPen(Qt::cyan));
+    series.setPixelExact(pixelExact);
     series.attach(&plot.widget);
     double low = series.at(0).y(), high = low;
     for (qsizetype i = 0; i < series.size(); ++i) {
@@ -164,7 +165,7 @@ void measureZoom()
     std::printf("%-40s full view %.2f ms; unchanged view %.3f ms median; 20 zoom steps to a span "
                 "of %.3f s: %.3f ms median, %.3f ms worst (CPU %.3f ms median, %.3f ms worst); "
                 "%lld points drawn at the deepest; heap %.1f bytes per point at its peak\n",
-                zoomName().c_str(), full.wall, median(unchanged), right - left, median(zoomWall),
+                zoomName(pixelExact).c_str(), full.wall, median(unchanged), right - left, median(zoomWall),
                 worst(zoomWall), median(zoomCpu), worst(zoomCpu),
                 static_cast<long long>(series.plotObject()->points().size()),
                 double(peak - before) / n);
@@ -215,7 +216,7 @@ void measureStream()
 std::vector<std::string> selectedSeriesMeasurements(const std::string &filter)
 {
     std::vector<std::string> names;
-    for (const std::string &name : { zoomName(), streamName() }) {
+    for (const std::string &name : { zoomName(), zoomName(true), streamName() }) {
         if (isSelected(filter, name))
             names.push_back(name);
     }
@@ -228,8 +229,10 @@ void measureSeries(const std::string &filter)
     if (selected.empty())
         return;
     std::printf("\n");
-    if (std::find(selected.begin(), selected.end(), zoomName()) != selected.end())
-        measureZoom();
+    for (bool pixelExact : { false, true }) {
+        if (std::find(selected.begin(), selected.end(), zoomName(pixelExact)) != selected.end())
+            measureZoom(pixelExact);
+    }
     if (std::find(selected.begin(), selected.end(), streamName()) != selected.end())
         measureStream();
 }
