@@ -119,6 +119,13 @@ Span spanOf(const Ends &e)
     return { e.y1 >> 6, left >> 6, (right + 64) >> 6 };
 }
 
+// Whether the pixels of r all lie in open: inline, as it is asked for every run.
+bool within(const QRect &r, const QRect &open)
+{
+    return r.left() >= open.left() && r.right() <= open.right() && r.top() >= open.top()
+            && r.bottom() <= open.bottom();
+}
+
 // The pixels within bounds inside the painter's clip, less a pixel at each edge for one
 // that is no whole-pixel rectangle; none where it is no rectangle.
 QRect openPixels(const QPainter *painter, const QRect &bounds, double dx, double dy)
@@ -247,23 +254,24 @@ int drawHairlineRuns(QPainter *painter, QLineF *segments, int count, const Hairl
     const QRect &open = device.open;
     for (int j = 0; j < runCount; ++j) {
         const Rows &r = runs[size_t(j)];
-        if (r.column >= open.left() && r.column <= open.right() && r.top >= open.top()
-            && r.bottom - 1 <= open.bottom()) {
-            uchar *line = device.bits + qsizetype(r.top) * device.bytesPerLine;
-            for (int y = r.top; y < r.bottom; ++y, line += device.bytesPerLine)
-                reinterpret_cast<quint32 *>(line)[r.column] = device.colour;
+        const QRect pixels(r.column, r.top, 1, r.bottom - r.top);
+        if (!within(pixels, open)) {
+            clip(pixels);
             continue;
         }
-        clip(QRect(r.column, r.top, 1, r.bottom - r.top));
+        uchar *line = device.bits + qsizetype(r.top) * device.bytesPerLine;
+        for (int y = r.top; y < r.bottom; ++y, line += device.bytesPerLine)
+            reinterpret_cast<quint32 *>(line)[r.column] = device.colour;
     }
     for (int j = 0; j < spanCount; ++j) {
         const Span &s = spans[size_t(j)];
-        if (s.row >= open.top() && s.row <= open.bottom() && s.left >= open.left() && s.right - 1 <= open.right()) {
-            auto *line = reinterpret_cast<quint32 *>(device.bits + qsizetype(s.row) * device.bytesPerLine);
-            std::fill(line + s.left, line + s.right, device.colour);
+        const QRect pixels(s.left, s.row, s.right - s.left, 1);
+        if (!within(pixels, open)) {
+            clip(pixels);
             continue;
         }
-        clip(QRect(s.left, s.row, s.right - s.left, 1));
+        auto *line = reinterpret_cast<quint32 *>(device.bits + qsizetype(s.row) * device.bytesPerLine);
+        std::fill(line + s.left, line + s.right, device.colour);
     }
     if (!clipped.isEmpty())
         fill();

@@ -34,6 +34,9 @@ namespace {
 
 constexpr double Largest = std::numeric_limits<float>::max();
 constexpr double Smallest = std::numeric_limits<float>::denorm_min();
+// The bytes of a cache line, and the x or y it holds.
+constexpr size_t CacheLine = 64;
+constexpr qsizetype PerLine = CacheLine / sizeof(double);
 
 } // namespace
 
@@ -195,7 +198,6 @@ const SeriesStore::Summary *SeriesStore::summaryAt(qsizetype i, qsizetype b, qsi
 
 void SeriesStore::prefetchPoints(qsizetype a, qsizetype b) const
 {
-    constexpr qsizetype PerLine = 64 / sizeof(double); // in a cache line of 64 bytes
     b = std::min(b, endIndex);
     for (qsizetype i = std::max(a, firstIndex); i < b;) {
         // Up to the end of i's chunk, a line at a time, and the last point's line.
@@ -213,7 +215,6 @@ void SeriesStore::prefetchPoints(qsizetype a, qsizetype b) const
 
 void SeriesStore::prefetchColumn(qsizetype start, qsizetype end) const
 {
-    constexpr qsizetype PerLine = 64 / sizeof(double);
     start = std::max(start, firstIndex);
     end = std::min(end, endIndex - 1);
     if (start > end)
@@ -233,7 +234,7 @@ void SeriesStore::prefetchColumn(qsizetype start, qsizetype end) const
     for (qsizetype b = start >> BlockBits; b < end >> BlockBits; b += PerLine)
         prefetch(&chunkOf(b << BlockBits).blockX[b & (ChunkSize / BlockSize - 1)]);
     const auto lines = [](const void *from, size_t bytes) {
-        for (size_t k = 0; k < bytes; k += 64)
+        for (size_t k = 0; k < bytes; k += CacheLine)
             prefetch(static_cast<const char *>(from) + k);
         prefetch(static_cast<const char *>(from) + bytes - 1);
     };
