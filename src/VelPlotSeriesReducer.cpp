@@ -334,6 +334,65 @@ private:
     const PixelBits &lit;
 };
 
+// Device positions worked out without the division and the rounding to single precision
+// of the exact mapping, off from them by at most error: what cannot light a pixel in
+// question by these is settled without the exact ones.
+class QuickDevice
+{
+public:
+    explicit QuickDevice(const DeviceLines &lines)
+        : kx(lines.device.sx * lines.mapping.pixelsPerX()),
+          ky(lines.device.sy * lines.mapping.pixelsPerY()),
+          x0(lines.mapping.dataLeft()),
+          y0(lines.mapping.dataTop()),
+          xOffset(lines.device.sx * lines.mapping.leftPixel() + lines.device.dx),
+          yOffset(lines.device.sy * lines.mapping.topPixel() + lines.device.dy),
+          bound(std::max(std::abs(lines.device.sx), std::abs(lines.device.sy))
+                * std::ldexp(std::max({ std::abs(double(lines.area.left())), std::abs(double(lines.area.right())),
+                                        std::abs(double(lines.area.top())),
+                                        std::abs(double(lines.area.bottom())), 1.0 }),
+                             -22)),
+          hairline(lines.pen.kind == AliasedPen::Hairline),
+          nearLeft(lines.area.left() - 64.0),
+          nearRight(lines.area.right() + 65.0),
+          nearTop(lines.area.top() - 64.0),
+          nearBottom(lines.area.bottom() + 65.0)
+    {
+    }
+
+    double x(double v) const { return (v - x0) * kx + xOffset; }
+    double y(double v) const { return (y0 - v) * ky + yOffset; }
+    // Device pixels per unit of data, across and down.
+    double perX() const { return std::abs(kx); }
+    double perY() const { return std::abs(ky); }
+    // Whether a device position lies within 64 pixels of the area: a segment that leaves
+    // it far behind is no tiny one, and the engine clips it first.
+    bool nearby(double x, double y) const
+    {
+        return x > nearLeft && x < nearRight && y > nearTop && y < nearBottom;
+    }
+    // How far from upright a segment of device extent dx by dy may be, as the rasteriser
+    // sees it: for a hairline, both ends truncated to a 64th of a pixel.
+    double slant(double dx, double dy) const
+    {
+        if (hairline) {
+            const double across = 64.0 * (dx + 2.0 * bound) + 1.0;
+            const double down = 64.0 * (dy - 2.0 * bound) - 1.0;
+            return down > across ? across / down : std::numeric_limits<double>::infinity();
+        }
+        const double down = dy - 2.0 * bound;
+        return down > 0.0 ? (dx + 2.0 * bound) / down : std::numeric_limits<double>::infinity();
+    }
+
+    double error() const { return bound; }
+
+private:
+    const double kx, ky, x0, y0, xOffset, yOffset;
+    const double bound;
+    const bool hairline;
+    const double nearLeft, nearRight, nearTop, nearBottom;
+};
+
 // The one column of device pixels a steep hairline lights: Unlit where it lights none,
 // Mixed where it is no steep one, is drawn as a point or lights more than one column.
 constexpr int Mixed = INT_MIN;
@@ -456,70 +515,89 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
         previous = current;
     }
     const LitAlready litAlready(lines, lit);
-    const bool hairline = lines.pen.kind == AliasedPen::Hairline;
 
     // However the data lie, at most a few points more for each device column.
     const size_t most = size_t(CompletionPointsPerColumn) * size_t(lines.area.width());
     std::vector<qsizetype> added;
-    // Device positions worked out without the division and the rounding to single precision
-    // of the exact mapping, off from them by at most error; segments that might light a
-    // dark pixel are then worked out exactly.
-    const double kx = device.sx * lines.mapping.pixelsPerX();
-    const double ky = device.sy * lines.mapping.pixelsPerY();
-    const double x0 = lines.mapping.dataLeft(), xOffset = device.sx * lines.mapping.leftPixel() + device.dx;
-    const double y0 = lines.mapping.dataTop(), yOffset = device.sy * lines.mapping.topPixel() + device.dy;
-    const auto toX = [&](double x) { return (x - x0) * kx + xOffset; };
-    const auto toY = [&](double y) { return (y0 - y) * ky + yOffset; };
-    const double error = std::max(std::abs(device.sx), std::abs(device.sy))
-            * std::ldexp(std::max({ std::abs(double(lines.area.left())), std::abs(double(lines.area.right())),
-                                    std::abs(double(lines.area.top())), std::abs(double(lines.area.bottom())), 1.0 }),
-                         -22);
-    const double nearLeft = lines.area.left() - 64.0, nearRight = lines.area.right() + 65.0;
-    const double nearTop = lines.area.top() - 64.0, nearBottom = lines.area.bottom() + 65.0;
-    const auto nearby = [&](double x, double y) {
-        return x > nearLeft && x < nearRight && y > nearTop && y < nearBottom;
-    };
-    // The segments from..to, each looked at in device pixels.
+    // Segments that might light a dark pixel by their quick device positions are worked out
+    // exactly.
+    const QuickDevice quick(lines);
+    const double error = quick.error();
+    const auto toX = [&quick](double x) { return quick.x(x); };
+    const auto toY = [&quick](double y) { return quick.y(y); };
+    // The segments from..to, at most a block's, looked at in device pixels: a few at a time
+    // first, by their bounds together, which settles most; then each of the others alone.
+    constexpr qsizetype Together = 8;
     const auto examineNow = [&](qsizetype from, qsizetype to) {
+        Q_ASSERT(to - from <= SeriesStore::BlockSize);
+        std::array<double, SeriesStore::BlockSize + 1> px, py;
         const double *xs = store.xs(from);
         const double *ys = store.ys(from);
-        double px = toX(xs[0]), py = toY(ys[0]);
-        for (qsizetype i = from; i < to; ++i) {
-            const bool last = i + 1 == to;
-            const double x = last ? store.x(i + 1) : xs[i + 1 - from];
-            const double y = last ? store.y(i + 1) : ys[i + 1 - from];
-            const double qx = toX(x), qy = toY(y);
-            const double dx = std::abs(qx - px), dy = std::abs(qy - py);
-            double slant;
-            if (hairline) {
-                // As the rasteriser sees it: both ends truncated to a 64th of a pixel.
-                const double across = 64.0 * (dx + 2.0 * error) + 1.0;
-                const double down = 64.0 * (dy - 2.0 * error) - 1.0;
-                slant = down > across ? across / down : std::numeric_limits<double>::infinity();
-            } else {
-                const double down = dy - 2.0 * error;
-                slant = down > 0.0 ? (dx + 2.0 * error) / down : std::numeric_limits<double>::infinity();
+        const qsizetype count = to - from;
+        for (qsizetype k = 0; k < count; ++k) {
+            px[size_t(k)] = toX(xs[k]);
+            py[size_t(k)] = toY(ys[k]);
+        }
+        px[size_t(count)] = toX(store.x(to)); // may lie in the next chunk
+        py[size_t(count)] = toY(store.y(to));
+        // A segment between two kept points was lit as it is.
+        quint64 bothKept = 0; // bit k: the segment from + k
+        {
+            auto k = std::lower_bound(kept.begin(), kept.end(), from);
+            for (qsizetype previous = -2; k != kept.end() && *k <= to; ++k) {
+                if (*k == previous + 1)
+                    bothKept |= quint64(1) << (previous - from);
+                previous = *k;
             }
-            // A segment that leaves the area far behind is no tiny one, and the engine clips
-            // it first: worked out here, it would only cost.
-            const bool withinReach = nearby(px, py) && nearby(qx, qy);
-            if (withinReach && !litAlready(std::min(px, qx) - error, std::max(px, qx) + error, std::min(py, qy) - error,
-                                    std::max(py, qy) + error, slant)) {
-                const QPointF a = at(i), b = at(i + 1);
-                bool dark = false;
-                segmentPixels(lines, a, b, [&](int x, int y, int length) {
-                    for (int k = 0; k < length && !dark; ++k)
-                        dark = !lit.test(x + k, y);
-                });
-                if (dark && added.size() + 2 <= most) {
-                    segmentPixels(lines, a, b, light);
-                    if (added.empty() || added.back() < i)
-                        added.push_back(i);
-                    added.push_back(i + 1);
-                }
+        }
+        const auto examineOne = [&](qsizetype k) {
+            if (bothKept >> k & 1)
+                return;
+            const double ax = px[size_t(k)], ay = py[size_t(k)], bx = px[size_t(k + 1)], by = py[size_t(k + 1)];
+            if (!quick.nearby(ax, ay) || !quick.nearby(bx, by)) // worked out, it would only cost
+                return;
+            const double slant = quick.slant(std::abs(bx - ax), std::abs(by - ay));
+            if (litAlready(std::min(ax, bx) - error, std::max(ax, bx) + error, std::min(ay, by) - error,
+                           std::max(ay, by) + error, slant))
+                return;
+            const qsizetype i = from + k;
+            const QPointF a = at(i), b = at(i + 1);
+            bool dark = false;
+            segmentPixels(lines, a, b, [&](int x, int y, int length) {
+                for (int n = 0; n < length && !dark; ++n)
+                    dark = !lit.test(x + n, y);
+            });
+            if (dark && added.size() + 2 <= most) {
+                segmentPixels(lines, a, b, light);
+                if (added.empty() || added.back() < i)
+                    added.push_back(i);
+                added.push_back(i + 1);
             }
-            px = qx;
-            py = qy;
+        };
+        for (qsizetype k = 0; k < count; k += Together) {
+            const qsizetype n = std::min(Together, count - k);
+            const quint64 group = (quint64(1) << n) - 1;
+            if ((bothKept >> k & group) == group)
+                continue;
+            double left = px[size_t(k)], right = left, top = py[size_t(k)], bottom = top;
+            double largestDx = 0.0, smallestDy = std::numeric_limits<double>::infinity();
+            for (qsizetype j = k + 1; j <= k + n; ++j) {
+                const double x = px[size_t(j)], y = py[size_t(j)];
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                largestDx = std::max(largestDx, std::abs(x - px[size_t(j - 1)]));
+                smallestDy = std::min(smallestDy, std::abs(y - py[size_t(j - 1)]));
+            }
+            // Lit around all of them together is lit around each: each lies within their
+            // bounds, none farther from upright than the largest dx over the smallest dy.
+            if (quick.nearby(left, top) && quick.nearby(right, bottom)
+                && litAlready(left - error, right + error, top - error, bottom + error,
+                              quick.slant(largestDx, smallestDy)))
+                continue;
+            for (qsizetype j = k; j < k + n; ++j)
+                examineOne(j);
         }
     };
 
@@ -548,14 +626,7 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
     // device pixels, allowing for the rounding of mapped positions to single precision and,
     // for a hairline, of device positions to 64ths.
     const auto slantOf = [&](double largestDx, double smallestDy) {
-        double across = std::abs(kx) * largestDx + 2.0 * error;
-        double down = std::abs(ky) * smallestDy - 2.0 * error;
-        if (hairline) {
-            across = 64.0 * across + 1.0;
-            down = 64.0 * down - 1.0;
-            return down > across ? across / down : std::numeric_limits<double>::infinity();
-        }
-        return down > 0.0 ? across / down : std::numeric_limits<double>::infinity();
+        return quick.slant(quick.perX() * largestDx, quick.perY() * smallestDy);
     };
     // A block of segments lit already, deep inside its column's band and its neighbours',
     // is passed over without looking at its points: most of a dense column's are. Its
