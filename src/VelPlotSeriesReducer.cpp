@@ -121,8 +121,12 @@ void Reducer::reduceColumn(qsizetype a, qsizetype b)
     if (columns.mapping.isLogarithmicY())
         return reduceLogarithmicColumn(a, b);
     const SeriesStore::Extremes whole = store.extremes(a, b);
-    if (!whole.hasNaN)
+    if (!whole.hasNaN) {
+        // Found without reading them, they are read when the data set is filled.
+        store.prefetchPoint(whole.lowest);
+        store.prefetchPoint(whole.highest);
         return keepExtremes(a, b, whole);
+    }
     while (a < b) {
         const qsizetype gap = store.nextNaNY(a, b);
         if (gap > a)

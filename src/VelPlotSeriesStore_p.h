@@ -9,6 +9,8 @@
 // Indices are absolute, counted from the first point ever stored, so that dropping the
 // oldest points leaves the others' indices as they are.
 
+#include "VelPlotSimd_p.h"
+
 #include <QtCore/QtGlobal>
 
 #include <cmath>
@@ -124,6 +126,13 @@ public:
     void prefetchColumn(qsizetype start, qsizetype end) const;
     // Asks for the x and y of the stored points from a up to before b.
     void prefetchPoints(qsizetype a, qsizetype b) const;
+    // Asks for the x and y of the stored point i, one a search over summaries found.
+    void prefetchPoint(qsizetype i) const
+    {
+        const Chunk &c = chunkOf(i);
+        prefetch(&c.x[i & (ChunkSize - 1)]);
+        prefetch(&c.y[i & (ChunkSize - 1)]);
+    }
 
 private:
     // Of a block, a group or a chunk.
