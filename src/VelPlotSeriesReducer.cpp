@@ -491,6 +491,16 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
         inView += range.last - range.first;
     if (inView > CompletionPointLimit)
         return;
+    if (inView <= qsizetype(AllPointsPerColumn) * lines.area.width()) {
+        std::vector<qsizetype> all;
+        all.reserve(size_t(inView) + reaching.size());
+        for (const IndexRange &range : reaching) {
+            for (qsizetype i = range.first; i <= range.last; ++i)
+                all.push_back(i);
+        }
+        keepToo(all, kept);
+        return;
+    }
     keepWhereStraighter(store, lines, kept);
     keepWhereDark(store, lines, reaching, kept);
 }

@@ -58,9 +58,12 @@ struct DeviceLines
 // past its first, extreme and last points by the rasteriser's rounding, by their caps and,
 // for a wide pen, by their corners. At most CompletionPointsPerColumn points are added for
 // each device column of the area. Its cost grows with the points in view, a few
-// nanoseconds each: beyond CompletionPointLimit of them it is not done.
+// nanoseconds each: beyond CompletionPointLimit of them it is not done. Up to
+// AllPointsPerColumn segments in view for each device column, every point in view is kept
+// instead: drawing them costs less than finding which to add.
 constexpr int CompletionPointsPerColumn = 4;
 constexpr qsizetype CompletionPointLimit = qsizetype(1) << 20;
+constexpr int AllPointsPerColumn = 32;
 void completeSeries(const SeriesStore &store, const DeviceLines &lines,
                     const std::vector<IndexRange> &reaching, std::vector<qsizetype> &kept);
 // The two parts of completeSeries(). First, where the straight segment between two kept

@@ -105,14 +105,16 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QRectF>("limits");
     QTest::addColumn<bool>("antialiased");
+    QTest::addColumn<int>("count");
     for (bool antialiased : { true, false }) {
         const char *how = antialiased ? "antialiased" : "aliased";
-        QTest::addRow("noisy sine, %s", how) << int(NoisySine) << QRectF(0, -60, 100, 120) << antialiased;
+        QTest::addRow("noisy sine, %s", how) << int(NoisySine) << QRectF(0, -60, 100, 120) << antialiased << 100000;
         QTest::addRow("flat runs: ties keep the first, %s", how)
-                << int(FlatRuns) << QRectF(0, -200, 100, 400) << antialiased;
+                << int(FlatRuns) << QRectF(0, -200, 100, 400) << antialiased << 100000;
         QTest::addRow("points beyond both ends, %s", how)
-                << int(RandomWalk) << QRectF(30, -50, 20.25, 100) << antialiased;
+                << int(RandomWalk) << QRectF(30, -50, 20.25, 100) << antialiased << 400000;
     }
+    QTest::addRow("few points a column, aliased") << int(RandomWalk) << QRectF(30, -50, 20.25, 100) << false << 20000;
 }
 
 // Checked against the columns worked out from mapToWidget() point by point: every column
@@ -120,13 +122,15 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest_data()
 // keeps its first, lowest, highest and last point; of the others the series keeps its
 // first and last point, the last point before those columns and the first after them.
 // Antialiased, or not pixel-exact, that is all; aliased and pixel-exact, the ends of
-// segments that stick out come on top, in pairs of neighbours.
+// segments that stick out come on top, in pairs of neighbours, and where the columns hold
+// few points, every point in view.
 void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
 {
     QFETCH(int, kind);
     QFETCH(QRectF, limits);
     QFETCH(bool, antialiased);
-    const QList<QPointF> data = series(Kind(kind), 20000);
+    QFETCH(int, count);
+    const QList<QPointF> data = series(Kind(kind), count);
     const auto w = plot(limits);
     w->setAntialiasing(antialiased);
     VelPlotSeries s;
@@ -145,6 +149,7 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
         ++start;
     if (start > 0)
         kept.append(start - 1);
+    const qsizetype inView = start;
     while (start < data.size() && column(start) <= last) {
         qsizetype end = start + 1;
         qsizetype lowest = start, highest = start;
@@ -158,6 +163,10 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
         start = end;
     }
     kept.append({ start, data.size() - 1 });
+    // Aliased, up to 32 points a device column in view are all kept.
+    const bool every = !antialiased && start - inView <= 32 * w->pixRect().width();
+    for (qsizetype i = std::max<qsizetype>(inView - 1, 0); every && i < start; ++i)
+        kept.append(i);
     std::sort(kept.begin(), kept.end());
     kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
     QList<QPointF> expected;
@@ -168,7 +177,7 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
     QList<QPointF> got;
     for (const VelPlotPoint *p : s.plotObject()->points())
         got.append(p->position());
-    if (antialiased) {
+    if (antialiased || every) {
         QCOMPARE(got.size(), expected.size());
         QCOMPARE(got, expected);
         return;

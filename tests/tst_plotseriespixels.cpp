@@ -8,6 +8,7 @@
 #include <QtGui/QImage>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <utility>
 
 using namespace SeriesFixture;
@@ -116,10 +117,12 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
         // At most four points for every device column of the plot area, or for every
         // quarter of one where the pen is wider than a device pixel, or every eighth
         // antialiased, and a few beyond;
-        // then at most four for each device column whose tiny segments stick out.
+        // then at most four for each device column whose tiny segments stick out, or, where
+        // they hold few, the 32 a column in view.
         const double parts = antialiased ? 8.0 : ratio > 1.0 ? 4.0 : 1.0;
         const double columns = (reduced->pixRect().width() + 10) * ratio;
-        QVERIFY(s.plotObject()->points().size() <= 4 * qsizetype(columns * parts + (exact ? columns : 0)) + 4);
+        const double perColumn = exact && !antialiased ? std::max(4 * parts + 4, 32.0) : 4 * parts + (exact ? 4 : 0);
+        QVERIFY(s.plotObject()->points().size() <= qsizetype(columns * perColumn) + 4);
     }
 }
 
