@@ -101,9 +101,9 @@ std::string zoomName(bool pixelExact = false)
     return std::string(pixelExact ? "SeriesZoomPixelExact/" : "SeriesZoom/") + std::to_string(DefaultZoomPoints);
 }
 
-std::string streamName()
+std::string streamName(bool pixelExact = false)
 {
-    return "SeriesStream/" + std::to_string(DefaultStreamSamples);
+    return std::string(pixelExact ? "SeriesStreamPixelExact/" : "SeriesStream/") + std::to_string(DefaultStreamSamples);
 }
 
 // A recording of n samples at 1 ms spacing: a random walk with noise on it.
@@ -172,7 +172,7 @@ void measureZoom(bool pixelExact)
     std::fflush(stdout);
 }
 
-void measureStream()
+void measureStream(bool pixelExact)
 {
     const int samples = DefaultStreamSamples;
     constexpr int Block = 16;
@@ -180,6 +180,7 @@ void measureStream()
     VelPlotSeries series;
     series.plotObject()->setLinePen(QPen(Qt::cyan));
     series.setWindow(10.0);
+    series.setPixelExact(pixelExact);
     series.setFollowingNewest(true);
     series.attach(&plot.widget);
     plot.widget.setLimits(0, 10, -60, 60);
@@ -206,7 +207,7 @@ void measureStream()
     std::printf("%-40s %zu updates of a 10 s window at 1 kHz: %.3f ms median, %.3f ms at the 99th "
                 "percentile, %.3f ms worst (CPU %.3f ms median); median of the first tenth %.3f ms, "
                 "of the last %.3f ms; %lld points kept\n",
-                streamName().c_str(), wall.size(), median(wall), quantile(wall, 0.99), worst(wall),
+                streamName(pixelExact).c_str(), wall.size(), median(wall), quantile(wall, 0.99), worst(wall),
                 median(cpu), median(first), median(last), static_cast<long long>(series.size()));
     std::fflush(stdout);
 }
@@ -216,7 +217,7 @@ void measureStream()
 std::vector<std::string> selectedSeriesMeasurements(const std::string &filter)
 {
     std::vector<std::string> names;
-    for (const std::string &name : { zoomName(), zoomName(true), streamName() }) {
+    for (const std::string &name : { zoomName(), zoomName(true), streamName(), streamName(true) }) {
         if (isSelected(filter, name))
             names.push_back(name);
     }
@@ -229,10 +230,15 @@ void measureSeries(const std::string &filter)
     if (selected.empty())
         return;
     std::printf("\n");
+    const auto chosen = [&](const std::string &name) {
+        return std::find(selected.begin(), selected.end(), name) != selected.end();
+    };
     for (bool pixelExact : { false, true }) {
-        if (std::find(selected.begin(), selected.end(), zoomName(pixelExact)) != selected.end())
+        if (chosen(zoomName(pixelExact)))
             measureZoom(pixelExact);
     }
-    if (std::find(selected.begin(), selected.end(), streamName()) != selected.end())
-        measureStream();
+    for (bool pixelExact : { false, true }) {
+        if (chosen(streamName(pixelExact)))
+            measureStream(pixelExact);
+    }
 }
