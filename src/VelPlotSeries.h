@@ -94,9 +94,10 @@ public:
     /// as the whole series to within about one in 10,000. It costs up to a few tens of
     /// nanoseconds for each point in view, and is done for views of up to about a million
     /// points; a view of up to 32 points for each device column keeps them all, which costs
-    /// less to draw than to search. Drawn with antialiasing, the data set keeps the first, lowest, highest and
-    /// last point of every eighth of a device column instead of every column, which shades
-    /// a dense band about as the whole series does: eight times the points to draw.
+    /// less to draw than to search. Drawn with antialiasing, the data set keeps the first,
+    /// lowest, highest and last point of every eighth of a device column instead of every
+    /// column, which shades a dense band about as the whole series does: eight times the
+    /// points to draw.
     /// \sa isPixelExact(), isReduced()
     void setPixelExact(bool exact);
     /// Returns whether the reduction keeps every pixel the whole series lights; false by
