@@ -447,8 +447,74 @@ void keepWhereStraighter(const SeriesStore &store, const DeviceLines &lines, std
     std::vector<QPointF> stretch;
     const size_t most = size_t(CompletionPointsPerColumn) * size_t(lines.area.width());
     std::vector<qsizetype> added;
-    std::vector<quint64> own; // the pixels of the series' segments, as (x, y) in one word
+    // The pixels of the series' segments: for a stretch less than 64 pixels wide, a word for
+    // each row of its bounds, else each pixel as (x, y) in one word, sorted.
+    std::vector<quint64> rows;
+    std::vector<quint64> own;
     const auto key = [](int x, int y) { return quint64(quint32(x)) << 32 | quint32(y); };
+    const auto mask = [](int offset, int length) {
+        return (length >= 64 ? ~quint64(0) : (quint64(1) << length) - 1) << offset;
+    };
+    // A pen lights pixels at most its width, and a pixel for the rounding, from a segment.
+    const double reach = (lines.pen.kind == AliasedPen::Hairline ? 1.0 : lines.pen.width) + 2.0;
+    // Whether the straight segment lights a pixel the stretch's own segments do not.
+    const auto sticksOut = [&] {
+        double left = std::numeric_limits<double>::infinity(), right = -left, top = left, bottom = -left;
+        for (const QPointF &p : stretch) {
+            const QPointF d = lines.device.map(p);
+            left = std::min(left, d.x());
+            right = std::max(right, d.x());
+            top = std::min(top, d.y());
+            bottom = std::max(bottom, d.y());
+        }
+        left -= reach;
+        top -= reach;
+        right += reach;
+        bottom += reach;
+        // Also false for NaN.
+        if (right - left < 62.0 && bottom - top < 4096.0 && std::abs(left) < LinePixelsReach
+            && std::abs(top) < LinePixelsReach) {
+            const int x0 = floorToInt(left), y0 = floorToInt(top);
+            rows.assign(size_t(floorToInt(bottom) - y0 + 1), 0);
+            const auto inside = [&](int x, int y, int length) {
+                return y >= y0 && size_t(y - y0) < rows.size() && x >= x0 && x - x0 + length <= 64;
+            };
+            bool bounded = true;
+            for (size_t i = 1; i < stretch.size() && bounded; ++i) {
+                segmentPixels(lines, stretch[i - 1], stretch[i], [&](int x, int y, int length) {
+                    if (inside(x, y, length))
+                        rows[size_t(y - y0)] |= mask(x - x0, length);
+                    else
+                        bounded = false;
+                });
+            }
+            if (bounded) {
+                // A pixel beyond the bounds of the stretch's is none of its.
+                bool out = false;
+                segmentPixels(lines, stretch.front(), stretch.back(), [&](int x, int y, int length) {
+                    if (out)
+                        return;
+                    const quint64 m = inside(x, y, length) ? mask(x - x0, length) : 0;
+                    out = m == 0 || (rows[size_t(y - y0)] & m) != m;
+                });
+                return out;
+            }
+        }
+        own.clear();
+        for (size_t i = 1; i < stretch.size(); ++i) {
+            segmentPixels(lines, stretch[i - 1], stretch[i], [&](int x, int y, int length) {
+                for (int n = 0; n < length; ++n)
+                    own.push_back(key(x + n, y));
+            });
+        }
+        std::sort(own.begin(), own.end());
+        bool out = false;
+        segmentPixels(lines, stretch.front(), stretch.back(), [&](int x, int y, int length) {
+            for (int n = 0; n < length && !out; ++n)
+                out = !std::binary_search(own.begin(), own.end(), key(x + n, y));
+        });
+        return out;
+    };
     for (size_t k = 1; k < kept.size() && added.size() < most; ++k) {
         const qsizetype from = kept[k - 1], to = kept[k];
         if (to - from < 2 || to - from > ShortStretch)
@@ -460,20 +526,7 @@ void keepWhereStraighter(const SeriesStore &store, const DeviceLines &lines, std
         // settled without listing their pixels.
         if (lines.pen.kind == AliasedPen::Hairline && coversStraightInColumn(stretch, lines))
             continue;
-        own.clear();
-        for (size_t i = 1; i < stretch.size(); ++i) {
-            segmentPixels(lines, stretch[i - 1], stretch[i], [&](int x, int y, int length) {
-                for (int n = 0; n < length; ++n)
-                    own.push_back(key(x + n, y));
-            });
-        }
-        std::sort(own.begin(), own.end());
-        bool sticksOut = false;
-        segmentPixels(lines, stretch.front(), stretch.back(), [&](int x, int y, int length) {
-            for (int n = 0; n < length && !sticksOut; ++n)
-                sticksOut = !std::binary_search(own.begin(), own.end(), key(x + n, y));
-        });
-        if (sticksOut && added.size() + size_t(to - from - 1) <= most) {
+        if (sticksOut() && added.size() + size_t(to - from - 1) <= most) {
             for (qsizetype i = from + 1; i < to; ++i)
                 added.push_back(i);
         }
