@@ -82,10 +82,12 @@ double quantile(std::vector<double> v, double q)
     return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
 }
 
+// The widget, rendered into an image of ratio device pixels per widget pixel.
 struct Plot
 {
-    Plot()
+    explicit Plot(double ratio = 1.0) : image(QSize(Width, Height) * ratio, QImage::Format_ARGB32_Premultiplied)
     {
+        image.setDevicePixelRatio(ratio);
         widget.resize(Width, Height);
         widget.show();
         QCoreApplication::processEvents();
@@ -93,12 +95,16 @@ struct Plot
     void render() { widget.render(&image); }
 
     VelPlotWidget widget;
-    QImage image { Width, Height, QImage::Format_ARGB32_Premultiplied };
+    QImage image;
 };
 
-std::string zoomName(bool pixelExact = false)
+// The device pixel ratios the zoom is measured at: a screen's of 1 and of 2.
+constexpr double ZoomRatios[] = { 1.0, 2.0 };
+
+std::string zoomName(bool pixelExact = false, double ratio = 1.0)
 {
-    return std::string(pixelExact ? "SeriesZoomPixelExact/" : "SeriesZoom/") + std::to_string(DefaultZoomPoints);
+    return std::string(pixelExact ? "SeriesZoomPixelExact" : "SeriesZoom") + (ratio == 2.0 ? "AtRatio2/" : "/")
+            + std::to_string(DefaultZoomPoints);
 }
 
 std::string streamName(bool pixelExact = false)
@@ -121,10 +127,10 @@ void recording(int n, std::vector<double> &xs, std::vector<double> &ys)
     }
 }
 
-void measureZoom(bool pixelExact)
+void measureZoom(bool pixelExact, double ratio)
 {
     const int n = DefaultZoomPoints;
-    Plot plot;
+    Plot plot(ratio);
     const long long before = heapInUse();
     VelPlotSeries series;
     {
@@ -165,7 +171,7 @@ void measureZoom(bool pixelExact)
     std::printf("%-40s full view %.2f ms; unchanged view %.3f ms median; 20 zoom steps to a span "
                 "of %.3f s: %.3f ms median, %.3f ms worst (CPU %.3f ms median, %.3f ms worst); "
                 "%lld points drawn at the deepest; heap %.1f bytes per point at its peak\n",
-                zoomName(pixelExact).c_str(), full.wall, median(unchanged), right - left, median(zoomWall),
+                zoomName(pixelExact, ratio).c_str(), full.wall, median(unchanged), right - left, median(zoomWall),
                 worst(zoomWall), median(zoomCpu), worst(zoomCpu),
                 static_cast<long long>(series.plotObject()->points().size()),
                 double(peak - before) / n);
@@ -217,7 +223,14 @@ void measureStream(bool pixelExact)
 std::vector<std::string> selectedSeriesMeasurements(const std::string &filter)
 {
     std::vector<std::string> names;
-    for (const std::string &name : { zoomName(), zoomName(true), streamName(), streamName(true) }) {
+    std::vector<std::string> all;
+    for (double ratio : ZoomRatios) {
+        all.push_back(zoomName(false, ratio));
+        all.push_back(zoomName(true, ratio));
+    }
+    all.push_back(streamName());
+    all.push_back(streamName(true));
+    for (const std::string &name : all) {
         if (isSelected(filter, name))
             names.push_back(name);
     }
@@ -233,9 +246,11 @@ void measureSeries(const std::string &filter)
     const auto chosen = [&](const std::string &name) {
         return std::find(selected.begin(), selected.end(), name) != selected.end();
     };
-    for (bool pixelExact : { false, true }) {
-        if (chosen(zoomName(pixelExact)))
-            measureZoom(pixelExact);
+    for (double ratio : ZoomRatios) {
+        for (bool pixelExact : { false, true }) {
+            if (chosen(zoomName(pixelExact, ratio)))
+                measureZoom(pixelExact, ratio);
+        }
     }
     for (bool pixelExact : { false, true }) {
         if (chosen(streamName(pixelExact)))

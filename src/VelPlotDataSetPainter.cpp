@@ -245,8 +245,9 @@ void DataSetPainter::drawLines(bool queueLabels)
 template<bool Linear>
 void DataSetPainter::drawLinesMapped(bool queueLabels, const QRectF &reach, bool together)
 {
-    // Where drawing a pixel again changes nothing, steep segments are drawn as runs.
-    const std::optional<HairlineDevice> hairline = hairlineDevice(painter);
+    // Where drawing a pixel again changes nothing, steep segments are drawn as runs, and
+    // those of a wide pen as spans.
+    const std::optional<HairlineDevice> hairline = hairlineDevice(painter, true);
     const auto draw = [this, together, &hairline](QLineF *segments, int n) {
         if (hairline)
             n = drawHairlineRuns(painter, segments, n, *hairline);

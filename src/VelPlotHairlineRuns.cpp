@@ -127,17 +127,19 @@ bool within(const QRect &r, const QRect &open)
 }
 
 // The pixels within bounds inside the painter's clip, less a pixel at each edge for one
-// that is no whole-pixel rectangle; none where it is no rectangle.
-QRect openPixels(const QPainter *painter, const QRect &bounds, double dx, double dy)
+// that is no whole-pixel rectangle, as many more as a pixel of the painter's is wide; none
+// where it is no rectangle.
+QRect openPixels(const QPainter *painter, const QRect &bounds, const QTransform &transform)
 {
     if (!painter->hasClipping())
         return bounds;
     const QRegion clip = painter->clipRegion();
     if (clip.rectCount() != 1)
         return {};
-    const QRectF r = QRectF(clip.boundingRect()).translated(dx, dy);
-    const double left = std::ceil(r.left()) + 1.0, top = std::ceil(r.top()) + 1.0;
-    const double right = std::floor(r.right()) - 2.0, bottom = std::floor(r.bottom()) - 2.0;
+    const QRectF r = transform.mapRect(QRectF(clip.boundingRect()));
+    const double margin = std::max(std::abs(transform.m11()), std::abs(transform.m22()));
+    const double left = std::ceil(r.left()) + margin, top = std::ceil(r.top()) + margin;
+    const double right = std::floor(r.right()) - 1.0 - margin, bottom = std::floor(r.bottom()) - 1.0 - margin;
     if (!(left <= right && top <= bottom))
         return {};
     const QRect inner(QPoint(int(std::max(left, -1e9)), int(std::max(top, -1e9))),
@@ -147,7 +149,7 @@ QRect openPixels(const QPainter *painter, const QRect &bounds, double dx, double
 
 } // namespace
 
-std::optional<HairlineDevice> hairlineDevice(const QPainter *painter)
+std::optional<HairlineDevice> hairlineDevice(const QPainter *painter, bool wide)
 {
     QPaintEngine *engine = painter->paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice())
@@ -158,19 +160,25 @@ std::optional<HairlineDevice> hairlineDevice(const QPainter *painter)
     auto *image = static_cast<QImage *>(device);
     const QTransform &transform = painter->deviceTransform();
     const QPen &pen = painter->pen();
-    // The two formats the engine stores a line's colour into directly. Width 0 and 1 draw
-    // at full coverage, thinner pens partly; flat caps make a segment's ends depend on the
-    // one before it.
+    // The two formats the engine stores a line's colour into directly.
     if ((image->format() != QImage::Format_ARGB32_Premultiplied
          && image->format() != QImage::Format_RGB32)
-        || transform.type() > QTransform::TxTranslate || painter->testRenderHint(QPainter::Antialiasing)
-        || pen.style() != Qt::SolidLine || pen.capStyle() == Qt::FlatCap
-        || !(pen.widthF() == 0.0 || pen.widthF() == 1.0) || pen.brush().style() != Qt::SolidPattern
+        || painter->testRenderHint(QPainter::Antialiasing) || pen.brush().style() != Qt::SolidPattern
         || !pen.color().rgba64().isOpaque() || painter->opacity() != 1.0
         || painter->compositionMode() != QPainter::CompositionMode_SourceOver
         || image->width() > LargestDevice || image->height() > LargestDevice
         || !(std::abs(transform.dx()) < LargestDevice && std::abs(transform.dy()) < LargestDevice))
         return std::nullopt;
+    // Width 0 and 1 draw at full coverage, thinner pens partly; flat caps make a segment's
+    // ends depend on the one before it.
+    const bool thin = transform.type() <= QTransform::TxTranslate && pen.style() == Qt::SolidLine
+            && pen.capStyle() != Qt::FlatCap && (pen.widthF() == 0.0 || pen.widthF() == 1.0);
+    AliasedPen stroke;
+    if (!thin) {
+        stroke = aliasedPen(pen, transform);
+        if (!wide || stroke.kind != AliasedPen::Wide || !(transform.m11() > 0.0 && transform.m22() > 0.0))
+            return std::nullopt;
+    }
     HairlineDevice d;
     d.dx = transform.dx();
     d.dy = transform.dy();
@@ -185,17 +193,58 @@ std::optional<HairlineDevice> hairlineDevice(const QPainter *painter)
     d.rectDx = int(d.dx);
     d.rectDy = int(d.dy);
     if (system.rectCount() <= 1)
-        d.open = openPixels(painter, d.bounds, d.dx, d.dy);
+        d.open = openPixels(painter, d.bounds, transform);
     // The engine's own buffer: painting began by detaching the image.
     d.bits = const_cast<uchar *>(image->constBits());
     d.bytesPerLine = image->bytesPerLine();
     // An opaque colour premultiplies to itself; the engine rounds it to 8 bits a channel.
     d.colour = pen.color().rgba64().toArgb32();
+    if (!thin) {
+        d.wide = true;
+        d.sx = transform.m11();
+        d.sy = transform.m22();
+        d.width = stroke.width;
+        d.squareCaps = stroke.caps;
+    }
     return d;
 }
 
+namespace {
+
+// The segments of a wide pen whose pixels all lie in the open pixels, stored as the spans
+// the engine fills, one a row; the others are left to the engine, moved to the front.
+int drawWideSpans(QLineF *segments, int count, const HairlineDevice &device)
+{
+    const DeviceScale scale { device.sx, device.dx, device.sy, device.dy };
+    const QRect &open = device.open;
+    // A pen lights pixels at most its width, and a pixel for the rounding, from a segment.
+    const double reach = device.width + 2.0;
+    const auto store = [&device](int x, int y, int length) {
+        auto *line = reinterpret_cast<quint32 *>(device.bits + qsizetype(y) * device.bytesPerLine);
+        std::fill(line + x, line + x + length, device.colour);
+    };
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const QLineF &segment = segments[i];
+        const QPointF a = scale.map(segment.p1()), b = scale.map(segment.p2());
+        // Also false for NaN; a segment drawn as a point is the engine's.
+        if (a == b || open.isEmpty()
+            || !(std::min(a.x(), b.x()) - reach >= open.left() && std::max(a.x(), b.x()) + reach <= open.right()
+                 && std::min(a.y(), b.y()) - reach >= open.top() && std::max(a.y(), b.y()) + reach <= open.bottom())) {
+            segments[kept++] = segment;
+            continue;
+        }
+        widePixels(segment.p1(), segment.p2(), scale, device.width, device.squareCaps, store);
+    }
+    return kept;
+}
+
+} // namespace
+
 int drawHairlineRuns(QPainter *painter, QLineF *segments, int count, const HairlineDevice &device)
 {
+    if (device.wide)
+        return drawWideSpans(segments, count, device);
     std::array<Rows, 2 * RunBatch> runs;
     int runCount = 0;
     std::array<Span, RunBatch> spans;

@@ -41,6 +41,13 @@ struct HairlineDevice
     qsizetype bytesPerLine = 0;
     QRect open;
     quint32 colour = 0;
+    // For a pen wider than a device pixel: the painter's scale, and the pen as the engine
+    // strokes it, each segment on its own.
+    bool wide = false;
+    double sx = 1.0;
+    double sy = 1.0;
+    double width = 0.0; // in device pixels
+    bool squareCaps = false;
 };
 
 // The painter's device, when drawing its steep segments as runs changes no pixel: the
@@ -48,10 +55,15 @@ struct HairlineDevice
 // line's colour into, at most a translation, no antialiasing, a solid pen of width 0 or 1
 // without flat caps in an opaque colour, full opacity and the SourceOver mode. Runs are
 // stored on the painting thread, between the painter's own calls, as the engine stores.
-std::optional<HairlineDevice> hairlineDevice(const QPainter *painter);
+// With wide, also for a solid pen wider than a device pixel, without round caps, under at
+// most a scale alike in both directions: the engine strokes each of its segments on its
+// own, a span a row, and a segment whose pixels all lie in the open pixels is stored as
+// those spans.
+std::optional<HairlineDevice> hairlineDevice(const QPainter *painter, bool wide = false);
 
-// Draws the steep and the level segments among count as runs, moves the others to the
-// front, in their order, and returns how many there are; count is at most RunBatch.
+// Draws the steep and the level segments among count as runs, or for a wide pen those
+// inside the open pixels as spans, moves the others to the front, in their order, and
+// returns how many there are; count is at most RunBatch.
 constexpr int RunBatch = 1024;
 int drawHairlineRuns(QPainter *painter, QLineF *segments, int count, const HairlineDevice &device);
 

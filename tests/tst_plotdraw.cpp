@@ -6,10 +6,12 @@
 #include <QtGui/QPainterPath>
 #include <QtTest/QtTest>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
 #include <memory>
+#include <vector>
 
 // Sets one of a data set's pens or brushes to brush.
 using BrushSetter = std::function<void(VelPlotObject &, const QBrush &)>;
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void longLinesDrawAsSegmentBySegment();
     void steepLinesDrawAsQtDrawsThem_data();
     void steepLinesDrawAsQtDrawsThem();
+    void widePensDrawAsQtDrawsThem_data();
+    void widePensDrawAsQtDrawsThem();
     void manySymbolsDrawAsOneByOne_data();
     void manySymbolsDrawAsOneByOne();
     void manyLabelsArePlacedAsOneByOne_data();
@@ -504,6 +508,104 @@ void tst_PlotDraw::steepLinesDrawAsQtDrawsThem()
     QCOMPARE(drawn, expected);
     QVERIFY(levelsExpected != black);
     QCOMPARE(levelsDrawn, levelsExpected);
+}
+
+void tst_PlotDraw::widePensDrawAsQtDrawsThem_data()
+{
+    QTest::addColumn<double>("ratio"); // device pixels per widget pixel
+    QTest::addColumn<QPen>("pen");
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QPointF>("offset");
+    QPen flat(LineColour, 3);
+    flat.setCapStyle(Qt::FlatCap);
+    QPen cosmetic(LineColour, 2);
+    cosmetic.setCosmetic(true);
+    QTest::newRow("ratio 2") << 2.0 << QPen(LineColour, 1) << "plot" << QPointF(20.5, 20.5);
+    QTest::newRow("ratio 1.5") << 1.5 << QPen(LineColour, 1) << "plot" << QPointF(20.5, 20.5);
+    QTest::newRow("ratio 3, unclipped") << 3.0 << QPen(LineColour, 1) << "none" << QPointF(20.5, 20.5);
+    QTest::newRow("width 2") << 1.0 << QPen(LineColour, 2) << "plot" << QPointF(20.5, 20.5);
+    QTest::newRow("width 2.5, moved by a fraction") << 1.0 << QPen(LineColour, 2.5) << "plot" << QPointF(20.3, 19.8);
+    QTest::newRow("flat caps at ratio 2") << 2.0 << flat << "plot" << QPointF(20.5, 20.5);
+    QTest::newRow("cosmetic 2 at ratio 2") << 2.0 << cosmetic << "plot" << QPointF(20.5, 20.5);
+    QTest::newRow("clip path") << 2.0 << QPen(LineColour, 1) << "path" << QPointF(20.5, 20.5);
+    QTest::newRow("clip of a corner") << 2.0 << QPen(LineColour, 1) << "corner" << QPointF(20.5, 20.5);
+    QTest::newRow("translucent") << 2.0 << QPen(QColor(0, 255, 0, 128), 1) << "plot" << QPointF(20.5, 20.5);
+}
+
+// A line of a pen wider than a device pixel, its segments drawn as spans where they lie
+// inside the clip, paints the pixels Qt paints drawing them one by one: steep bands as a
+// reduced series draws, and segments of every slope and length, many reaching past the
+// clip and the image.
+void tst_PlotDraw::widePensDrawAsQtDrawsThem()
+{
+    QFETCH(double, ratio);
+    QFETCH(QPen, pen);
+    QFETCH(QString, clip);
+    QFETCH(QPointF, offset);
+    VelPlotObject bands(Qt::white, VelPlotObject::Lines);
+    bands.setLinePen(pen);
+    addSteepBands(bands);
+    VelPlotObject scattered(Qt::white, VelPlotObject::Lines);
+    scattered.setLinePen(pen);
+    for (int i = 0; i < 600; ++i)
+        scattered.addPoint(i * 7919 % 1201 * 0.1 - 10.0 + i % 7 / 64.0, i * 104729 % 1301 * 0.1 - 15.0);
+    // Apart from one another, inside the plot: short segments at every angle, on and off
+    // the pixel grid by 64ths, each a data set of its own.
+    std::vector<std::unique_ptr<VelPlotObject>> apart;
+    for (int i = 0; i < 144; ++i) {
+        const QPointF centre(i % 12 * 8.0 + 6.0 + i % 7 / 64.0, i / 12 * 8.0 + 6.0 + i % 5 / 64.0);
+        const double angle = i * 0.37, length = 1.0 + i % 5 * 1.3;
+        auto segment = std::make_unique<VelPlotObject>(Qt::white, VelPlotObject::Lines);
+        segment->setLinePen(pen);
+        segment->addPoint(centre);
+        segment->addPoint(centre + length * QPointF(std::cos(angle), std::sin(angle)));
+        apart.push_back(std::move(segment));
+    }
+    TestPlot plot(100, 100);
+    const auto paint = [&](QImage &image, const std::function<void(QPainter &)> &drawLines) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.translate(offset);
+        const QRectF area = QRectF(plot.pixRect()).translated(-0.5, -0.5);
+        if (clip == "plot")
+            painter.setClipRect(area);
+        if (clip == "corner")
+            painter.setClipRect(QRectF(60.3, 55.7, 40.0, 45.0));
+        if (clip == "path") {
+            QPainterPath ellipse;
+            ellipse.addEllipse(area);
+            painter.setClipPath(ellipse);
+        }
+        drawLines(painter);
+    };
+    // The bands and the scattered segments, and apart from them, where nothing else lights
+    // their pixels, the short ones.
+    std::vector<VelPlotObject *> crossing = { &bands, &scattered };
+    std::vector<VelPlotObject *> alone;
+    for (const auto &segment : apart)
+        alone.push_back(segment.get());
+    for (const std::vector<VelPlotObject *> &objects : { crossing, alone }) {
+        QImage drawn(QSize(140, 140) * ratio, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        QImage expected = drawn;
+        paint(drawn, [&](QPainter &painter) {
+            for (VelPlotObject *object : objects)
+                object->draw(&painter, &plot);
+        });
+        paint(expected, [&](QPainter &painter) {
+            painter.setPen(pen);
+            for (const VelPlotObject *object : objects) {
+                const QList<VelPlotPoint *> points = object->points();
+                for (qsizetype i = 1; i < points.size(); ++i)
+                    painter.drawLine(QLineF(plot.mapToWidget(points.at(i - 1)->position()),
+                                            plot.mapToWidget(points.at(i)->position())));
+            }
+        });
+        QImage black = expected;
+        black.fill(Qt::black);
+        QVERIFY(expected != black);
+        QCOMPARE(drawn, expected);
+    }
 }
 
 // Symbols of a large data set are marked on another thread while drawn; mask and pixels
