@@ -11,7 +11,9 @@
 // them out (VelPlotLinePixels_p.h), one pixel per row; a segment whose pixels lie in one
 // column, or in two side by side, is drawn as those one or two runs. Runs of consecutive
 // segments in a column that overlap are drawn once. A level segment, as a flat line, a
-// step or an axis draws, lights one row, and is drawn as that span of pixels.
+// step or an axis draws, lights one row, and is drawn as that span of pixels. A pen wider
+// than a device pixel is stroked a segment at a time, a span each row, also under the
+// scale of a HiDPI device: a segment inside the clip is drawn as those spans.
 
 #include <QtCore/QLineF>
 #include <QtCore/QRect>
