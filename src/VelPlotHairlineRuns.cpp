@@ -200,6 +200,9 @@ std::optional<HairlineDevice> hairlineDevice(const QPainter *painter, bool wide)
     // An opaque colour premultiplies to itself; the engine rounds it to 8 bits a channel.
     d.colour = pen.color().rgba64().toArgb32();
     if (!thin) {
+        // Its segments are stored only inside the open pixels.
+        if (d.open.isEmpty())
+            return std::nullopt;
         d.wide = true;
         d.sx = transform.m11();
         d.sy = transform.m22();
@@ -228,7 +231,7 @@ int drawWideSpans(QLineF *segments, int count, const HairlineDevice &device)
         const QLineF &segment = segments[i];
         const QPointF a = scale.map(segment.p1()), b = scale.map(segment.p2());
         // Also false for NaN; a segment drawn as a point is the engine's.
-        if (a == b || open.isEmpty()
+        if (a == b
             || !(std::min(a.x(), b.x()) - reach >= open.left() && std::max(a.x(), b.x()) + reach <= open.right()
                  && std::min(a.y(), b.y()) - reach >= open.top() && std::max(a.y(), b.y()) + reach <= open.bottom())) {
             segments[kept++] = segment;

@@ -590,8 +590,6 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
     // exactly.
     const QuickDevice quick(lines);
     const double error = quick.error();
-    const auto toX = [&quick](double x) { return quick.x(x); };
-    const auto toY = [&quick](double y) { return quick.y(y); };
     // The segments from..to, at most a block's, looked at in device pixels: a few at a time
     // first, by their bounds together, which settles most; then each of the others alone.
     constexpr qsizetype Together = 8;
@@ -602,11 +600,11 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
         const double *ys = store.ys(from);
         const qsizetype count = to - from;
         for (qsizetype k = 0; k < count; ++k) {
-            px[size_t(k)] = toX(xs[k]);
-            py[size_t(k)] = toY(ys[k]);
+            px[size_t(k)] = quick.x(xs[k]);
+            py[size_t(k)] = quick.y(ys[k]);
         }
-        px[size_t(count)] = toX(store.x(to)); // may lie in the next chunk
-        py[size_t(count)] = toY(store.y(to));
+        px[size_t(count)] = quick.x(store.x(to)); // may lie in the next chunk
+        py[size_t(count)] = quick.y(store.y(to));
         // A segment between two kept points was lit as it is.
         quint64 bothKept = 0; // bit k: the segment from + k
         {
@@ -698,10 +696,10 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
     // A block of segments lit already, deep inside its column's band and its neighbours',
     // is passed over without looking at its points: most of a dense column's are. Its
     // flattest segment is looked at alone, and so is one that crosses into the next column.
-    const auto deviceX = [&](qsizetype i) { return toX(store.x(i)); };
+    const auto deviceX = [&](qsizetype i) { return quick.x(store.x(i)); };
     const auto litBetween = [&](double x1, double x2, double low, double high, double slant) {
-        const double y1 = toY(low);
-        const double y2 = toY(high);
+        const double y1 = quick.y(low);
+        const double y2 = quick.y(high);
         return litAlready(std::min(x1, x2) - error, std::max(x1, x2) + error, std::min(y1, y2) - error,
                           std::max(y1, y2) + error, slant);
     };
@@ -719,10 +717,10 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
     const auto throughBlock = [&](qsizetype start, qsizetype next) {
         const qsizetype b = start >> SeriesStore::BlockBits;
         const SeriesStore::Slants &slants = store.blockSlants(b);
-        const double x1 = toX(store.blockX(b));
-        const double x2 = toX(store.blockX(b + 1));
-        const double y1 = toY(slants.low);
-        const double y2 = toY(slants.high);
+        const double x1 = quick.x(store.blockX(b));
+        const double x2 = quick.x(store.blockX(b + 1));
+        const double y1 = quick.y(slants.low);
+        const double y2 = quick.y(slants.high);
         const double left = std::min(x1, x2) - error, right = std::max(x1, x2) + error;
         const double top = std::min(y1, y2) - error, bottom = std::max(y1, y2) + error;
         if (!(std::abs(left) < LinePixelsReach && std::abs(right) < LinePixelsReach))
