@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -218,42 +219,44 @@ void measureStream(bool pixelExact)
     std::fflush(stdout);
 }
 
+// Every measurement, by name, in the order they run.
+struct Measurement
+{
+    std::string name;
+    std::function<void()> run;
+};
+
+std::vector<Measurement> measurements()
+{
+    std::vector<Measurement> all;
+    for (double ratio : ZoomRatios) {
+        for (bool pixelExact : { false, true })
+            all.push_back({ zoomName(pixelExact, ratio), [=] { measureZoom(pixelExact, ratio); } });
+    }
+    for (bool pixelExact : { false, true })
+        all.push_back({ streamName(pixelExact), [=] { measureStream(pixelExact); } });
+    return all;
+}
+
 } // namespace
 
 std::vector<std::string> selectedSeriesMeasurements(const std::string &filter)
 {
     std::vector<std::string> names;
-    std::vector<std::string> all;
-    for (double ratio : ZoomRatios) {
-        all.push_back(zoomName(false, ratio));
-        all.push_back(zoomName(true, ratio));
-    }
-    all.push_back(streamName());
-    all.push_back(streamName(true));
-    for (const std::string &name : all) {
-        if (isSelected(filter, name))
-            names.push_back(name);
+    for (const Measurement &m : measurements()) {
+        if (isSelected(filter, m.name))
+            names.push_back(m.name);
     }
     return names;
 }
 
 void measureSeries(const std::string &filter)
 {
-    const std::vector<std::string> selected = selectedSeriesMeasurements(filter);
-    if (selected.empty())
+    if (selectedSeriesMeasurements(filter).empty())
         return;
     std::printf("\n");
-    const auto chosen = [&](const std::string &name) {
-        return std::find(selected.begin(), selected.end(), name) != selected.end();
-    };
-    for (double ratio : ZoomRatios) {
-        for (bool pixelExact : { false, true }) {
-            if (chosen(zoomName(pixelExact, ratio)))
-                measureZoom(pixelExact, ratio);
-        }
-    }
-    for (bool pixelExact : { false, true }) {
-        if (chosen(streamName(pixelExact)))
-            measureStream(pixelExact);
+    for (const Measurement &m : measurements()) {
+        if (isSelected(filter, m.name))
+            m.run();
     }
 }
