@@ -214,6 +214,16 @@ std::optional<HairlineDevice> hairlineDevice(const QPainter *painter, bool wide)
 
 namespace {
 
+// Pixels of a wide segment: rows from top up to before bottom, each lit from left up to
+// before right.
+struct Block
+{
+    int left;
+    int right;
+    int top;
+    int bottom;
+};
+
 // The segments of a wide pen whose pixels all lie in the open pixels, stored as the spans
 // the engine fills, one a row; the others are left to the engine, moved to the front.
 int drawWideSpans(QLineF *segments, int count, const HairlineDevice &device)
@@ -222,9 +232,41 @@ int drawWideSpans(QLineF *segments, int count, const HairlineDevice &device)
     const QRect &open = device.open;
     // A pen lights pixels at most its width, and a pixel for the rounding, from a segment.
     const double reach = device.width + 2.0;
-    const auto store = [&device](int x, int y, int length) {
-        auto *line = reinterpret_cast<quint32 *>(device.bits + qsizetype(y) * device.bytesPerLine);
-        std::fill(line + x, line + x + length, device.colour);
+    // The rows of a steep segment light the same columns for long stretches, and the
+    // segments of a dense column the same ones as each other: a block overlapping or
+    // touching one of the last few of the same columns joins it, and their union is
+    // stored once.
+    std::array<Block, RunBatch> blocks;
+    int blockCount = 0;
+    // Stored when the batch is full and after the last segment: of one opaque colour, the
+    // segments light the same pixels in any order.
+    const auto store = [&] {
+        uchar *const bits = device.bits;
+        const qsizetype bytesPerLine = device.bytesPerLine;
+        const quint32 colour = device.colour;
+        for (int j = 0; j < blockCount; ++j) {
+            const Block &b = blocks[size_t(j)];
+            uchar *line = bits + qsizetype(b.top) * bytesPerLine;
+            for (int y = b.top; y < b.bottom; ++y, line += bytesPerLine) {
+                auto *pixels = reinterpret_cast<quint32 *>(line);
+                std::fill(pixels + b.left, pixels + b.right, colour);
+            }
+        }
+        blockCount = 0;
+    };
+    const auto add = [&](int x, int y, int length, int rows) {
+        const Block block { x, x + length, y, y + rows };
+        for (int j = blockCount - 1; j >= 0 && j >= blockCount - JoinedBack; --j) {
+            Block &b = blocks[size_t(j)];
+            if (b.left == block.left && b.right == block.right && block.top <= b.bottom && block.bottom >= b.top) {
+                b.top = std::min(b.top, block.top);
+                b.bottom = std::max(b.bottom, block.bottom);
+                return;
+            }
+        }
+        if (blockCount == int(blocks.size()))
+            store();
+        blocks[size_t(blockCount++)] = block;
     };
     int kept = 0;
     for (int i = 0; i < count; ++i) {
@@ -237,8 +279,9 @@ int drawWideSpans(QLineF *segments, int count, const HairlineDevice &device)
             segments[kept++] = segment;
             continue;
         }
-        widePixels(segment.p1(), segment.p2(), scale, device.width, device.squareCaps, store);
+        wideRects(segment.p1(), segment.p2(), scale, device.width, device.squareCaps, add);
     }
+    store();
     return kept;
 }
 

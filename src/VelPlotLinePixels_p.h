@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <climits>
+#include <limits>
 #include <cstdint>
 #include <vector>
 
@@ -147,6 +148,12 @@ template<class Pixels>
 void widePixels(QPointF a, QPointF b, const DeviceScale &device, double width, bool squareCap,
                 Pixels &&pixel, const PixelWindow &window = {});
 
+// The pixels widePixels() reports, in fewer calls: rect(x, y, length, rows) for each run of
+// rows that light the same columns, length pixels from x in each of rows rows from y down.
+template<class Rects>
+void wideRects(QPointF a, QPointF b, const DeviceScale &device, double width, bool squareCap,
+               Rects &&rect, const PixelWindow &window = {});
+
 // The pixels hairlinePixels() reports, in fewer calls: run(x, y1, y2) for each run of a
 // steep segment in one column, rows y1 to y2 both included, and pixel(x, y, length) for
 // those of any other segment. A long steep segment lights a column's rows one after another.
@@ -223,9 +230,21 @@ private:
 
 namespace LinePixelsDetail {
 
-template<class Pixels>
-void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Pixels &&pixel,
+template<class Rects>
+void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Rects &&rect,
                       const PixelWindow &window);
+
+// The rows from an edge at x (16.16 fixed point) on, stepping by step a row, in which it
+// stays in x's column.
+inline std::int64_t rowsInColumn(std::int64_t x, std::int64_t step)
+{
+    const std::int64_t column = x >> 16;
+    if (step > 0)
+        return ((column + 1) * 65536 - x + step - 1) / step;
+    if (step < 0)
+        return (x - column * 65536) / -step + 1;
+    return std::numeric_limits<std::int64_t>::max();
+}
 
 inline bool drawable(QPointF a, QPointF b)
 {
@@ -357,13 +376,8 @@ void hairlineRuns(QPointF from, QPointF to, const DeviceScale &device, bool caps
     const std::int64_t step = steep.xStep;
     while (y < ys) {
         // The rows until x reaches the next column: the same sums, taken at once.
-        const std::int64_t column = x >> 16;
-        std::int64_t rows = ys - y;
-        if (step > 0)
-            rows = std::min(rows, ((column + 1) * 65536 - x + step - 1) / step);
-        else if (step < 0)
-            rows = std::min(rows, (x - column * 65536) / -step + 1);
-        run(int(column), int(y), int(y + rows - 1));
+        const std::int64_t rows = std::min(ys - y, rowsInColumn(x, step));
+        run(int(x >> 16), int(y), int(y + rows - 1));
         x += step * rows;
         y += rows;
     }
@@ -377,6 +391,17 @@ template<class Pixels>
 void widePixels(QPointF from, QPointF to, const DeviceScale &device, double width, bool squareCap,
                 Pixels &&pixel, const PixelWindow &window)
 {
+    const auto rows = [&pixel](int x, int y, int length, int count) {
+        for (const int end = y + count; y < end; ++y)
+            pixel(x, y, length);
+    };
+    wideRects(from, to, device, width, squareCap, rows, window);
+}
+
+template<class Rects>
+void wideRects(QPointF from, QPointF to, const DeviceScale &device, double width, bool squareCap,
+               Rects &&rect, const PixelWindow &window)
+{
     using namespace LinePixelsDetail;
     const QLineF line(device.map(from), device.map(to));
     if (!(width > 0.0))
@@ -387,17 +412,17 @@ void widePixels(QPointF from, QPointF to, const DeviceScale &device, double widt
         // The engine lays the square out in the painter's coordinates, a width each way.
         const QLineF across(device.map(QPointF(from.x() - width * 0.5, from.y())),
                             device.map(QPointF(from.x() + width * 0.5, from.y())));
-        wideDevicePixels(across.p1(), across.p2(), width / across.length(), false, pixel, window);
+        wideDevicePixels(across.p1(), across.p2(), width / across.length(), false, rect, window);
         return;
     }
-    wideDevicePixels(line.p1(), line.p2(), width / line.length(), squareCap, pixel, window);
+    wideDevicePixels(line.p1(), line.p2(), width / line.length(), squareCap, rect, window);
 }
 
 namespace LinePixelsDetail {
 
 // The segment from a to b in device pixels, relative its width as a share of its length.
-template<class Pixels>
-void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Pixels &&pixel,
+template<class Rects>
+void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Rects &&rect,
                       const PixelWindow &window)
 {
     if (a == b || !drawable(a, b) || !(relative > 0.0))
@@ -441,8 +466,9 @@ void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Pix
         const int last = right < 0.5f ? -1 : int(right - 0.5f);
         if (last < first)
             return;
-        for (int y = std::max(top, window.top), end = std::min(bottom, window.bottom); y <= end; ++y)
-            pixel(first, y, last - first + 1);
+        const int y = std::max(top, window.top), end = std::min(bottom, window.bottom);
+        if (y <= end)
+            rect(first, y, last - first + 1, end - y + 1);
         return;
     }
     if (pa.y() > pb.y())
@@ -498,14 +524,19 @@ void wideDevicePixels(QPointF a, QPointF b, double relative, bool squareCap, Pix
             }
         }
         next = std::min(next, window.bottom);
-        for (; y <= next; ++y) {
+        while (y <= next) {
+            // The rows whose edges stay in the same columns as in this one: the same sums,
+            // taken at once.
+            const std::int64_t count = std::min({ std::int64_t(next) - y + 1, rowsInColumn(l, ls),
+                                                  rowsInColumn(r, rs) });
             // Within the window: an edge all but level steps by more than int holds.
             const std::int64_t x1 = std::max<std::int64_t>(l >> 16, window.left);
             const std::int64_t x2 = std::min<std::int64_t>(r >> 16, window.right);
             if (x2 >= x1)
-                pixel(int(x1), y, int(std::min<std::int64_t>(x2 - x1 + 1, INT_MAX)));
-            l += ls;
-            r += rs;
+                rect(int(x1), y, int(std::min<std::int64_t>(x2 - x1 + 1, INT_MAX)), int(count));
+            l += ls * count;
+            r += rs * count;
+            y += int(count);
         }
     };
     rows(std::min(iLeft, iRight), leftAbove, rightAbove, topLeftStep, topRightStep);

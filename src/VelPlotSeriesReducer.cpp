@@ -289,6 +289,21 @@ void segmentPixels(const DeviceLines &lines, QPointF a, QPointF b, Pixels &&pixe
         widePixels(a, b, lines.device, lines.pen.width, lines.pen.caps, pixel, window);
 }
 
+// The same pixels as segmentPixels(), as rect(x, y, length, rows): length pixels from x in
+// each of rows rows from y down.
+template<class Rects>
+void segmentRects(const DeviceLines &lines, QPointF a, QPointF b, Rects &&rect)
+{
+    const QRect &area = lines.area;
+    const PixelWindow window { area.left(), area.top(), area.right(), area.bottom() };
+    if (lines.pen.kind == AliasedPen::Hairline) {
+        hairlineRuns(a, b, lines.device, lines.pen.caps, [&rect](int x, int y1, int y2) { rect(x, y1, 1, y2 - y1 + 1); },
+                     [&rect](int x, int y, int length) { rect(x, y, length, 1); }, window);
+    } else {
+        wideRects(a, b, lines.device, lines.pen.width, lines.pen.caps, rect, window);
+    }
+}
+
 // Whether segments whose ends lie within a device rectangle, none farther from upright
 // than slant (|dx / dy|, infinite where one may be level), light only pixels lit already.
 class LitAlready
@@ -563,22 +578,19 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
 {
     if (!completable(lines, kept))
         return;
-    const DeviceScale &device = lines.device;
     const auto at = [&](qsizetype i) { return lines.mapping.mapLinear(store.x(i), store.y(i)); };
     PixelBits lit;
     lit.reset(lines.area);
-    const auto light = [&lit](int x, int y, int length) { lit.set(x, y, length); };
+    // The kept points' segments are long and most often steep: their pixels are lit a
+    // column at a time.
+    const auto light = [&lit](int x, int y, int length, int rows) {
+        for (int n = 0; n < length; ++n)
+            lit.setColumn(x + n, y, y + rows - 1);
+    };
     QPointF previous = at(kept.front());
     for (size_t k = 1; k < kept.size(); ++k) {
         const QPointF current = at(kept[k]);
-        if (lines.pen.kind == AliasedPen::Hairline) {
-            // The kept points' segments are long and most often steep.
-            hairlineRuns(previous, current, device, lines.pen.caps,
-                         [&lit](int x, int y1, int y2) { lit.setColumn(x, y1, y2); }, light,
-                         PixelWindow { lines.area.left(), lines.area.top(), lines.area.right(), lines.area.bottom() });
-        } else {
-            segmentPixels(lines, previous, current, light);
-        }
+        segmentRects(lines, previous, current, light);
         previous = current;
     }
     const LitAlready litAlready(lines, lit);
@@ -628,12 +640,12 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
             const qsizetype i = from + k;
             const QPointF a = at(i), b = at(i + 1);
             bool dark = false;
-            segmentPixels(lines, a, b, [&](int x, int y, int length) {
+            segmentRects(lines, a, b, [&](int x, int y, int length, int rows) {
                 for (int n = 0; n < length && !dark; ++n)
-                    dark = !lit.test(x + n, y);
+                    dark = !lit.columnSet(x + n, y, y + rows - 1);
             });
             if (dark && added.size() + 2 <= most) {
-                segmentPixels(lines, a, b, light);
+                segmentRects(lines, a, b, light);
                 if (added.empty() || added.back() < i)
                     added.push_back(i);
                 added.push_back(i + 1);

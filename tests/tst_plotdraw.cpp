@@ -549,6 +549,20 @@ void tst_PlotDraw::widePensDrawAsQtDrawsThem()
     scattered.setLinePen(pen);
     for (int i = 0; i < 600; ++i)
         scattered.addPoint(i * 7919 % 1201 * 0.1 - 10.0 + i % 7 / 64.0, i * 104729 % 1301 * 0.1 - 15.0);
+    // Pairs of upright segments one above the other, a gap growing by 16ths of a pixel
+    // between them: no row of a gap may be lit.
+    VelPlotObject stacked(Qt::white, VelPlotObject::Lines);
+    stacked.setLinePen(pen);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int i = 0; i < 40; ++i) {
+        const double x = 2.0 + i * 2.4 + i % 3 / 64.0, y = 20.0 + i % 4 / 16.0;
+        stacked.addPoint(x, y);
+        stacked.addPoint(x, y + 6.0);
+        stacked.addPoint(x, nan);
+        stacked.addPoint(x, y + 6.0 + i / 16.0);
+        stacked.addPoint(x, y + 12.0 + i / 16.0);
+        stacked.addPoint(x, nan);
+    }
     // Apart from one another, inside the plot: short segments at every angle, on and off
     // the pixel grid by 64ths, each a data set of its own.
     std::vector<std::unique_ptr<VelPlotObject>> apart;
@@ -579,12 +593,12 @@ void tst_PlotDraw::widePensDrawAsQtDrawsThem()
         drawLines(painter);
     };
     // The bands and the scattered segments, and apart from them, where nothing else lights
-    // their pixels, the short ones.
+    // their pixels, the short ones, and the stacked pairs on their own.
     std::vector<VelPlotObject *> crossing = { &bands, &scattered };
     std::vector<VelPlotObject *> alone;
     for (const auto &segment : apart)
         alone.push_back(segment.get());
-    for (const std::vector<VelPlotObject *> &objects : { crossing, alone }) {
+    for (const std::vector<VelPlotObject *> &objects : { crossing, alone, { &stacked } }) {
         QImage drawn(QSize(140, 140) * ratio, QImage::Format_ARGB32_Premultiplied);
         drawn.setDevicePixelRatio(ratio);
         QImage expected = drawn;
@@ -596,9 +610,11 @@ void tst_PlotDraw::widePensDrawAsQtDrawsThem()
             painter.setPen(pen);
             for (const VelPlotObject *object : objects) {
                 const QList<VelPlotPoint *> points = object->points();
-                for (qsizetype i = 1; i < points.size(); ++i)
-                    painter.drawLine(QLineF(plot.mapToWidget(points.at(i - 1)->position()),
-                                            plot.mapToWidget(points.at(i)->position())));
+                for (qsizetype i = 1; i < points.size(); ++i) {
+                    if (!std::isnan(points.at(i - 1)->y()) && !std::isnan(points.at(i)->y()))
+                        painter.drawLine(QLineF(plot.mapToWidget(points.at(i - 1)->position()),
+                                                plot.mapToWidget(points.at(i)->position())));
+                }
             }
         });
         QImage black = expected;
