@@ -60,19 +60,50 @@ struct View
     int stroke = AliasedPen::Other; // what decides which pixels the segments light
     double strokeWidth = 0.0;
     bool caps = false;
-    double parts = 1.0; // of a device column, each reduced on its own
+    // Of a device column, each reduced on its own, the first from shift on.
+    double parts = 1.0;
+    double shift = 0.0;
 
     bool operator==(const View &o) const
     {
         return revision == o.revision && x == o.x && y == o.y && same(reach, o.reach) && stroke == o.stroke
-                && same(strokeWidth, o.strokeWidth) && caps == o.caps && parts == o.parts;
+                && same(strokeWidth, o.strokeWidth) && caps == o.caps && parts == o.parts && shift == o.shift;
     }
 };
 
-// How many parts of a device column are reduced apart for a wide pen, and antialiased
-// when pixel-exact.
-constexpr double WideParts = 4.0;
-constexpr double AntialiasedParts = 8.0;
+// How a device column is split into parts reduced apart.
+struct Parts
+{
+    double parts = 1.0;
+    double shift = 0.0; // where the first starts, in device pixels
+};
+
+// Antialiased, each segment's coverage of the pixels beside it depends on where it lies,
+// and the many overlapping segments of a dense column blend into a band its few extremes
+// do not fill: pixel-exact keeps eighths then.
+constexpr Parts AntialiasedParts { 8.0, 0.0 };
+// Up to this many points in view for each device column, a wide pen's series keeps every
+// one: its parts would keep most of them anyway.
+constexpr double FewPerColumn = 8.0;
+
+// A pen wider than a device pixel paints around each point: a steep segment lights the
+// columns whose centres lie within half its width, and lights others as its x passes a
+// centre plus or minus half the width. Parts that start there light the same columns
+// wherever in them the extremes lie. For a width of whole or half pixels, as a pen of one
+// pixel has at the common pixel ratios, those places repeat every pixel or half pixel;
+// for others quarters keep close.
+Parts wideParts(double width)
+{
+    const double edge = 0.5 + width * 0.5;
+    for (const double parts : { 1.0, 2.0, 4.0 }) {
+        const double steps = width * parts; // NaN and infinity are no whole number
+        if (std::abs(steps - std::round(steps)) < 1e-9) {
+            const double at = edge * parts;
+            return { parts, (at - std::floor(at)) / parts };
+        }
+    }
+    return { 4.0, 0.0 };
+}
 
 // A pen's width on the device; one of width 0 is a hairline, one pixel wide.
 double penWidthInDevice(const QPen &pen, double scale)
@@ -230,13 +261,14 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     view.y.logarithmic = context.mapping.isLogarithmicY();
     view.reach = reachOf(object->linePen(), scale);
     const bool antialiased = context.painter->testRenderHint(QPainter::Antialiasing);
-    // A pen wider than a device pixel paints around each point: where in its column the
-    // extremes lie shows, and quarters of a pixel keep that close. Antialiased, each
-    // segment's coverage of the pixels beside it depends on where it lies too, and the many
-    // overlapping segments of a dense column blend into a band its few extremes do not
-    // fill: pixel-exact keeps eighths then.
-    view.parts = pixelExact && antialiased ? AntialiasedParts
-            : penWidthInDevice(object->linePen(), scale) > 1.0 ? WideParts : 1.0;
+    const double width = penWidthInDevice(object->linePen(), scale);
+    // Antialiased, coverage changes with every shift of a segment: quarters then.
+    const bool aligned = width > 1.0 && !antialiased;
+    const Parts parts = pixelExact && antialiased ? AntialiasedParts
+            : aligned ? wideParts(width)
+            : width > 1.0 ? Parts { 4.0, 0.0 } : Parts();
+    view.parts = parts.parts;
+    view.shift = parts.shift;
     // Without antialiasing the pixels each segment lights are known exactly, and those the
     // kept points miss can be found when asked for; the y mapping then matters too.
     const AliasedPen stroke = !pixelExact || antialiased
@@ -260,9 +292,12 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
             + std::ceil(view.reach);
     kept.clear();
     reaching.clear();
-    const double parts = view.parts;
-    reduceSeries(store, DeviceColumns { context.mapping, scale * parts, view.x.offset * parts },
-                 first * parts, last * parts + parts - 1.0, kept, reaching);
+    // Parts from the one holding the first column's start to the one holding the last's end.
+    const double partScale = scale * parts.parts;
+    const double partOffset = (view.x.offset - parts.shift) * parts.parts;
+    reduceSeries(store, DeviceColumns { context.mapping, partScale, partOffset },
+                 std::floor((first - parts.shift) * parts.parts), std::ceil((last + 1.0 - parts.shift) * parts.parts) - 1.0,
+                 kept, reaching);
     if (stroke.kind != AliasedPen::Other) {
         const DeviceScale toDevice { scale, device.dx(), device.m22(), device.dy() };
         const QPointF topLeft = toDevice.map(QPointF(area.left() - 0.5, area.top() - 0.5));
@@ -276,6 +311,9 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
                                QPoint(int(std::ceil(shown.right())) + 1, int(std::ceil(shown.bottom())) + 1));
             completeSeries(store, DeviceLines { context.mapping, toDevice, stroke, pixels }, reaching, kept);
         }
+    } else if (aligned) {
+        // Few points a column turn the line in several places inside a column; all are drawn.
+        keepAllIfFew(reaching, qsizetype(FewPerColumn * std::ceil(scale * area.width())), kept);
     }
     reduced = qsizetype(kept.size()) < store.size();
     fill(kept);
@@ -299,7 +337,15 @@ void VelPlotSeries::Private::fill(const std::vector<qsizetype> &indices)
     set->truncate(count);
     set->aboutToChange();
     const qsizetype have = set->points.size();
+    // The kept points lie far apart in a long series, and the point records on the heap:
+    // both are asked for ahead.
+    constexpr qsizetype Ahead = 16;
     for (qsizetype i = 0; i < count; ++i) {
+        if (i + Ahead < count) {
+            store.prefetchPoint(indices[size_t(i + Ahead)]);
+            if (i + Ahead < have)
+                prefetch(set->points.at(i + Ahead));
+        }
         const qsizetype k = indices[size_t(i)];
         const QPointF p(store.x(k), store.y(k));
         if (i < have)

@@ -267,6 +267,14 @@ inline int floorToInt(double v)
     return i - (double(i) > v ? 1 : 0);
 }
 
+qsizetype segmentsIn(const std::vector<IndexRange> &reaching)
+{
+    qsizetype segments = 0;
+    for (const IndexRange &range : reaching)
+        segments += range.last - range.first;
+    return segments;
+}
+
 // Merges the ascending indices added into kept, each once.
 void keepToo(const std::vector<qsizetype> &added, std::vector<qsizetype> &kept)
 {
@@ -554,23 +562,26 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
 {
     if (!completable(lines, kept))
         return;
-    qsizetype inView = 0;
-    for (const IndexRange &range : reaching)
-        inView += range.last - range.first;
-    if (inView > CompletionPointLimit)
+    if (segmentsIn(reaching) > CompletionPointLimit
+        || keepAllIfFew(reaching, qsizetype(AllPointsPerColumn) * lines.area.width(), kept))
         return;
-    if (inView <= qsizetype(AllPointsPerColumn) * lines.area.width()) {
-        std::vector<qsizetype> all;
-        all.reserve(size_t(inView) + reaching.size());
-        for (const IndexRange &range : reaching) {
-            for (qsizetype i = range.first; i <= range.last; ++i)
-                all.push_back(i);
-        }
-        keepToo(all, kept);
-        return;
-    }
     keepWhereStraighter(store, lines, kept);
     keepWhereDark(store, lines, reaching, kept);
+}
+
+bool keepAllIfFew(const std::vector<IndexRange> &reaching, qsizetype most, std::vector<qsizetype> &kept)
+{
+    const qsizetype inView = segmentsIn(reaching);
+    if (inView > most)
+        return false;
+    std::vector<qsizetype> all;
+    all.reserve(size_t(inView) + reaching.size());
+    for (const IndexRange &range : reaching) {
+        for (qsizetype i = range.first; i <= range.last; ++i)
+            all.push_back(i);
+    }
+    keepToo(all, kept);
+    return true;
 }
 
 void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std::vector<IndexRange> &reaching,

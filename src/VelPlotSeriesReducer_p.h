@@ -66,6 +66,9 @@ constexpr qsizetype CompletionPointLimit = qsizetype(1) << 20;
 constexpr int AllPointsPerColumn = 32;
 void completeSeries(const SeriesStore &store, const DeviceLines &lines,
                     const std::vector<IndexRange> &reaching, std::vector<qsizetype> &kept);
+
+// Keeps every point in reaching and returns true if there are at most most segments in it.
+bool keepAllIfFew(const std::vector<IndexRange> &reaching, qsizetype most, std::vector<qsizetype> &kept);
 // The two parts of completeSeries(). First, where the straight segment between two kept
 // points at most ShortStretch segments apart lights a pixel of the area that the series'
 // own segments between them do not, the points between are kept too, so that it draws

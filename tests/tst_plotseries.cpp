@@ -26,6 +26,8 @@ class tst_PlotSeries : public QObject
 private Q_SLOTS:
     void everyColumnKeepsItsFirstLastLowestAndHighest_data();
     void everyColumnKeepsItsFirstLastLowestAndHighest();
+    void widePensKeepEveryPointWhereAColumnHoldsFew_data();
+    void widePensKeepEveryPointWhereAColumnHoldsFew();
     void runsAndGapsDrawAsTheWholeSeries_data();
     void runsAndGapsDrawAsTheWholeSeries();
     void refilledOnlyWhenTheViewChanges_data();
@@ -202,6 +204,44 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
         QVERIFY((k > 0 && indices.at(k - 1) == indices.at(k) - 1)
                 || (k + 1 < indices.size() && indices.at(k + 1) == indices.at(k) + 1));
     }
+}
+
+void tst_PlotSeries::widePensKeepEveryPointWhereAColumnHoldsFew_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<double>("span"); // of the x limits, of the series' 100
+    QTest::addColumn<bool>("every");
+    // 2,000 points in view a unit of x, on about 760 widget pixels.
+    QTest::newRow("ratio 2, 6.6 a device column") << 2.0 << 5.0 << true;
+    QTest::newRow("ratio 3, 8.8 a device column") << 3.0 << 10.0 << false;
+    QTest::newRow("ratio 3, 4.4 a device column") << 3.0 << 5.0 << true;
+    QTest::newRow("ratio 2, 13 a device column") << 2.0 << 10.0 << false;
+    QTest::newRow("ratio 1, a hairline, 13 a column") << 1.0 << 5.0 << false;
+}
+
+// A pen wider than a device pixel turns within a column where the view holds few points in
+// each: up to eight a device column, every point in view is kept.
+void tst_PlotSeries::widePensKeepEveryPointWhereAColumnHoldsFew()
+{
+    QFETCH(double, ratio);
+    QFETCH(double, span);
+    QFETCH(bool, every);
+    const QList<QPointF> data = series(RandomWalk, 200000);
+    const auto w = plot(QRectF(40.0, -50.0, span, 100.0));
+    VelPlotSeries s;
+    s.setData(data);
+    s.plotObject()->setLinePen(LinePen);
+    s.attach(w.get());
+    render(*w, ratio);
+    const qsizetype inView = std::count_if(data.begin(), data.end(), [&](const QPointF &p) {
+        return p.x() >= 40.0 && p.x() <= 40.0 + span;
+    });
+    const qsizetype kept = s.plotObject()->points().size();
+    QVERIFY(s.isReduced());
+    if (every)
+        QVERIFY2(kept >= inView, qPrintable(QStringLiteral("%1 of %2 kept").arg(kept).arg(inView)));
+    else
+        QVERIFY2(kept < inView * 3 / 4, qPrintable(QStringLiteral("%1 of %2 kept").arg(kept).arg(inView)));
 }
 
 void tst_PlotSeries::runsAndGapsDrawAsTheWholeSeries_data()

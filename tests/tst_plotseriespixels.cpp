@@ -61,8 +61,8 @@ void tst_PlotSeriesPixels::kinds(double ratio)
     };
     for (const auto &k : kinds)
         QTest::newRow(k.name) << int(k.kind) << k.low << k.high << k.share << true << false;
-    if (ratio == 1.0 || ratio == 2.0)
-        QTest::newRow("random walk, not pixel-exact") << int(RandomWalk) << -400.0 << 400.0 << 5e-4 << false << false;
+    QTest::newRow("random walk, not pixel-exact") << int(RandomWalk) << -400.0 << 400.0 << 5e-4 << false << false;
+    QTest::newRow("noisy sine, not pixel-exact") << int(NoisySine) << -60.0 << 60.0 << 1e-4 << false << false;
     // Antialiased, the whole series' overlapping segments blend into a band whose shade
     // follows how often the line crosses each pixel. Reduced in eighths of a device column,
     // about one pixel in 1,000 is then off by more than 32 of 255 (up to 0.19%; 0.4 to 2%
@@ -114,14 +114,17 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
         const int differing = differingPixels(drawn, expected, antialiased ? 32 : -1);
         QVERIFY2(differing <= share * area, qPrintable(QStringLiteral("%1 pixels differ in the view from %2 to %3")
                                                                .arg(differing).arg(left).arg(right)));
-        // At most four points for every device column of the plot area, or for every
-        // quarter of one where the pen is wider than a device pixel, or every eighth
-        // antialiased, and a few beyond;
+        // At most four points for every device column of the plot area, or for every half
+        // of one where the pen is one and a half device pixels wide, or every eighth
+        // antialiased, and a few beyond; for a pen wider than a device pixel, where the
+        // view holds few, the eight a column in view;
         // then at most four for each device column whose tiny segments stick out, or, where
         // they hold few, the 32 a column in view.
-        const double parts = antialiased ? 8.0 : ratio > 1.0 ? 4.0 : 1.0;
+        const double parts = antialiased ? 8.0 : ratio == 1.5 ? 2.0 : 1.0;
         const double columns = (reduced->pixRect().width() + 10) * ratio;
-        const double perColumn = exact && !antialiased ? std::max(4 * parts + 4, 32.0) : 4 * parts + (exact ? 4 : 0);
+        const double perColumn = exact && !antialiased ? std::max(4 * parts + 4, 32.0)
+                : antialiased ? 4 * parts + 4
+                : std::max(4 * parts, ratio > 1.0 ? 8.0 : 0.0);
         QVERIFY(s.plotObject()->points().size() <= qsizetype(columns * perColumn) + 4);
     }
 }
