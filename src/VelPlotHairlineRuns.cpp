@@ -246,10 +246,24 @@ int drawWideSpans(QLineF *segments, int count, const HairlineDevice &device)
         const quint32 colour = device.colour;
         for (int j = 0; j < blockCount; ++j) {
             const Block &b = blocks[size_t(j)];
-            uchar *line = bits + qsizetype(b.top) * bytesPerLine;
-            for (int y = b.top; y < b.bottom; ++y, line += bytesPerLine) {
-                auto *pixels = reinterpret_cast<quint32 *>(line);
-                std::fill(pixels + b.left, pixels + b.right, colour);
+            uchar *line = bits + qsizetype(b.top) * bytesPerLine + qsizetype(b.left) * 4;
+            const int width = b.right - b.left;
+            // Most blocks are as narrow as the pen: two or three pixels stored as such.
+            if (width == 2) {
+                for (int y = b.top; y < b.bottom; ++y, line += bytesPerLine) {
+                    auto *pixels = reinterpret_cast<quint32 *>(line);
+                    pixels[0] = pixels[1] = colour;
+                }
+            } else if (width == 3) {
+                for (int y = b.top; y < b.bottom; ++y, line += bytesPerLine) {
+                    auto *pixels = reinterpret_cast<quint32 *>(line);
+                    pixels[0] = pixels[1] = pixels[2] = colour;
+                }
+            } else {
+                for (int y = b.top; y < b.bottom; ++y, line += bytesPerLine) {
+                    auto *pixels = reinterpret_cast<quint32 *>(line);
+                    std::fill(pixels, pixels + width, colour);
+                }
             }
         }
         blockCount = 0;

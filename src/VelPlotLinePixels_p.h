@@ -276,9 +276,19 @@ inline double safeDivide(double x, double y)
     return x / y;
 }
 
+// floor(), inline for the values a drawable segment's corners have: without SSE4.1
+// std::floor is a call.
+inline double floorNear(double v)
+{
+    if (!(std::abs(v) < 1 << 30))
+        return std::floor(v);
+    const double i = double(int(v));
+    return i > v ? i - 1.0 : i;
+}
+
 inline QPointF snap26Dot6(QPointF p)
 {
-    return QPointF(std::floor(p.x() * 64) * (1 / 64.), std::floor(p.y() * 64) * (1 / 64.));
+    return QPointF(floorNear(p.x() * 64) * (1 / 64.), floorNear(p.y() * 64) * (1 / 64.));
 }
 
 inline bool within26Dot6(double a, double b)
