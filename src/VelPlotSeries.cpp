@@ -296,8 +296,8 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     const double partScale = scale * parts.parts;
     const double partOffset = (view.x.offset - parts.shift) * parts.parts;
     reduceSeries(store, DeviceColumns { context.mapping, partScale, partOffset },
-                 std::floor((first - parts.shift) * parts.parts), std::ceil((last + 1.0 - parts.shift) * parts.parts) - 1.0,
-                 kept, reaching);
+                 std::floor((first - parts.shift) * parts.parts),
+                 std::ceil((last + 1.0 - parts.shift) * parts.parts) - 1.0, kept, reaching);
     if (stroke.kind != AliasedPen::Other) {
         const DeviceScale toDevice { scale, device.dx(), device.m22(), device.dy() };
         const QPointF topLeft = toDevice.map(QPointF(area.left() - 0.5, area.top() - 0.5));
@@ -313,7 +313,9 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
         }
     } else if (aligned) {
         // Few points a column turn the line in several places inside a column; all are drawn.
-        keepAllIfFew(reaching, qsizetype(FewPerColumn * std::ceil(scale * area.width())), kept);
+        const double few = FewPerColumn * std::ceil(scale * area.width());
+        const qsizetype most = few >= 1e15 ? qsizetype(1e15) : few > 0.0 ? qsizetype(few) : 0; // NaN: none
+        keepAllIfFew(reaching, most, kept);
     }
     reduced = qsizetype(kept.size()) < store.size();
     fill(kept);

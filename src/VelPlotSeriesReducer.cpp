@@ -305,8 +305,9 @@ void segmentRects(const DeviceLines &lines, QPointF a, QPointF b, Rects &&rect)
     const QRect &area = lines.area;
     const PixelWindow window { area.left(), area.top(), area.right(), area.bottom() };
     if (lines.pen.kind == AliasedPen::Hairline) {
-        hairlineRuns(a, b, lines.device, lines.pen.caps, [&rect](int x, int y1, int y2) { rect(x, y1, 1, y2 - y1 + 1); },
-                     [&rect](int x, int y, int length) { rect(x, y, length, 1); }, window);
+        const auto run = [&rect](int x, int y1, int y2) { rect(x, y1, 1, y2 - y1 + 1); };
+        const auto span = [&rect](int x, int y, int length) { rect(x, y, length, 1); };
+        hairlineRuns(a, b, lines.device, lines.pen.caps, run, span, window);
     } else {
         wideRects(a, b, lines.device, lines.pen.width, lines.pen.caps, rect, window);
     }
