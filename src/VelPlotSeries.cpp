@@ -74,7 +74,7 @@ struct View
 // How a device column is split into parts reduced apart.
 struct Parts
 {
-    double parts = 1.0;
+    double count = 1.0;
     double shift = 0.0; // where the first starts, in device pixels
 };
 
@@ -95,11 +95,11 @@ constexpr double FewPerColumn = 8.0;
 Parts wideParts(double width)
 {
     const double edge = 0.5 + width * 0.5;
-    for (const double parts : { 1.0, 2.0, 4.0 }) {
-        const double steps = width * parts; // NaN and infinity are no whole number
+    for (const double count : { 1.0, 2.0, 4.0 }) {
+        const double steps = width * count; // NaN and infinity are no whole number
         if (std::abs(steps - std::round(steps)) < 1e-9) {
-            const double at = edge * parts;
-            return { parts, (at - std::floor(at)) / parts };
+            const double at = edge * count;
+            return { count, (at - std::floor(at)) / count };
         }
     }
     return { 4.0, 0.0 };
@@ -267,7 +267,7 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     const Parts parts = pixelExact && antialiased ? AntialiasedParts
             : aligned ? wideParts(width)
             : width > 1.0 ? Parts { 4.0, 0.0 } : Parts();
-    view.parts = parts.parts;
+    view.parts = parts.count;
     view.shift = parts.shift;
     // Without antialiasing the pixels each segment lights are known exactly, and those the
     // kept points miss can be found when asked for; the y mapping then matters too.
@@ -293,11 +293,11 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     kept.clear();
     reaching.clear();
     // Parts from the one holding the first column's start to the one holding the last's end.
-    const double partScale = scale * parts.parts;
-    const double partOffset = (view.x.offset - parts.shift) * parts.parts;
+    const double partScale = scale * parts.count;
+    const double partOffset = (view.x.offset - parts.shift) * parts.count;
     reduceSeries(store, DeviceColumns { context.mapping, partScale, partOffset },
-                 std::floor((first - parts.shift) * parts.parts),
-                 std::ceil((last + 1.0 - parts.shift) * parts.parts) - 1.0, kept, reaching);
+                 std::floor((first - parts.shift) * parts.count),
+                 std::ceil((last + 1.0 - parts.shift) * parts.count) - 1.0, kept, reaching);
     if (stroke.kind != AliasedPen::Other) {
         const DeviceScale toDevice { scale, device.dx(), device.m22(), device.dy() };
         const QPointF topLeft = toDevice.map(QPointF(area.left() - 0.5, area.top() - 0.5));

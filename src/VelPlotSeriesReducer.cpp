@@ -570,10 +570,10 @@ void completeSeries(const SeriesStore &store, const DeviceLines &lines,
     keepWhereDark(store, lines, reaching, kept);
 }
 
-bool keepAllIfFew(const std::vector<IndexRange> &reaching, qsizetype most, std::vector<qsizetype> &kept)
+bool keepAllIfFew(const std::vector<IndexRange> &reaching, qsizetype limit, std::vector<qsizetype> &kept)
 {
     const qsizetype inView = segmentsIn(reaching);
-    if (inView > most)
+    if (inView > limit)
         return false;
     std::vector<qsizetype> all;
     all.reserve(size_t(inView) + reaching.size());

@@ -67,8 +67,8 @@ constexpr int AllPointsPerColumn = 32;
 void completeSeries(const SeriesStore &store, const DeviceLines &lines,
                     const std::vector<IndexRange> &reaching, std::vector<qsizetype> &kept);
 
-// Keeps every point in reaching and returns true if there are at most most segments in it.
-bool keepAllIfFew(const std::vector<IndexRange> &reaching, qsizetype most, std::vector<qsizetype> &kept);
+// If reaching holds at most limit segments, keeps every point in it and returns true.
+bool keepAllIfFew(const std::vector<IndexRange> &reaching, qsizetype limit, std::vector<qsizetype> &kept);
 // The two parts of completeSeries(). First, where the straight segment between two kept
 // points at most ShortStretch segments apart lights a pixel of the area that the series'
 // own segments between them do not, the points between are kept too, so that it draws
