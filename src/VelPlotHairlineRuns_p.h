@@ -13,7 +13,9 @@
 // segments in a column that overlap are drawn once. A level segment, as a flat line, a
 // step or an axis draws, lights one row, and is drawn as that span of pixels. A pen wider
 // than a device pixel is stroked a segment at a time, a span each row, also under the
-// scale of a HiDPI device: a segment inside the clip is drawn as those spans.
+// scale of a HiDPI device: a segment inside the clip is drawn as those spans, its rows that
+// light the same columns as one block, and the blocks of consecutive segments that overlap
+// once.
 
 #include <QtCore/QLineF>
 #include <QtCore/QRect>
