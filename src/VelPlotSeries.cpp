@@ -339,15 +339,7 @@ void VelPlotSeries::Private::fill(const std::vector<qsizetype> &indices)
     set->truncate(count);
     set->aboutToChange();
     const qsizetype have = set->points.size();
-    // The kept points lie far apart in a long series, and the point records on the heap:
-    // both are asked for ahead.
-    constexpr qsizetype Ahead = 16;
     for (qsizetype i = 0; i < count; ++i) {
-        if (i + Ahead < count) {
-            store.prefetchPoint(indices[size_t(i + Ahead)]);
-            if (i + Ahead < have)
-                prefetch(set->points.at(i + Ahead));
-        }
         const qsizetype k = indices[size_t(i)];
         const QPointF p(store.x(k), store.y(k));
         if (i < have)
