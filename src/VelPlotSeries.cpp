@@ -63,46 +63,54 @@ struct View
     // Of a device column, each reduced on its own, the first from shift on.
     double parts = 1.0;
     double shift = 0.0;
+    double split = 0.0;
 
     bool operator==(const View &o) const
     {
         return revision == o.revision && x == o.x && y == o.y && same(reach, o.reach) && stroke == o.stroke
-                && same(strokeWidth, o.strokeWidth) && caps == o.caps && parts == o.parts && shift == o.shift;
+                && same(strokeWidth, o.strokeWidth) && caps == o.caps && parts == o.parts && shift == o.shift
+                && split == o.split;
     }
 };
 
-// How a device column is split into parts reduced apart.
+// How a device column is split into parts reduced apart: count alike, or, with a split,
+// two, the second from that share of the pixel on.
 struct Parts
 {
     double count = 1.0;
     double shift = 0.0; // where the first starts, in device pixels
+    double split = 0.0;
 };
 
 // Antialiased, each segment's coverage of the pixels beside it depends on where it lies,
 // and the many overlapping segments of a dense column blend into a band its few extremes
 // do not fill: pixel-exact keeps eighths then.
-constexpr Parts AntialiasedParts { 8.0, 0.0 };
+constexpr Parts AntialiasedParts { 8.0, 0.0, 0.0 };
 // Up to this many points in view for each device column, a wide pen's series keeps every
 // one: its parts would keep most of them anyway.
 constexpr double FewPerColumn = 8.0;
 
 // A pen wider than a device pixel paints around each point: a steep segment lights the
 // columns whose centres lie within half its width, and lights others as its x passes a
-// centre plus or minus half the width. Parts that start there light the same columns
-// wherever in them the extremes lie. For a width of whole or half pixels, as a pen of one
-// pixel has at the common pixel ratios, those places repeat every pixel or half pixel;
-// for others quarters keep close.
-Parts wideParts(double width)
+// centre plus or minus half the width. Parts that start at those two places in each pixel
+// light the same columns wherever in them the extremes lie: one part a pixel for a pen of
+// whole device pixels, as a pen of one pixel is at ratios 2 and 3, two for others.
+// Pixel-exact keeps halves for the first, since its straight segments between kept points
+// then span fewer of the series' own, and quarters for the others, from one of the places.
+Parts wideParts(double width, bool pixelExact)
 {
-    const double edge = 0.5 + width * 0.5;
-    for (const double count : { 1.0, 2.0, 4.0 }) {
-        const double steps = width * count; // NaN and infinity are no whole number
-        if (std::abs(steps - std::round(steps)) < 1e-9) {
-            const double at = edge * count;
-            return { count, (at - std::floor(at)) / count };
-        }
+    const auto fraction = [](double v) { return v - std::floor(v); };
+    const double right = fraction(0.5 + width * 0.5), left = fraction(0.5 - width * 0.5);
+    const bool whole = std::abs(right - left) < 1e-9 || std::abs(std::abs(right - left) - 1.0) < 1e-9;
+    if (!std::isfinite(width))
+        return { 4.0, 0.0, 0.0 };
+    if (pixelExact) {
+        const double count = whole ? 2.0 : 4.0;
+        return { count, fraction(right * count) / count, 0.0 };
     }
-    return { 4.0, 0.0 };
+    if (whole)
+        return { 1.0, right, 0.0 };
+    return { 1.0, std::min(left, right), std::abs(right - left) };
 }
 
 // A pen's width on the device; one of width 0 is a hairline, one pixel wide.
@@ -265,10 +273,11 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     // Antialiased, coverage changes with every shift of a segment: quarters then.
     const bool aligned = width > 1.0 && !antialiased;
     const Parts parts = pixelExact && antialiased ? AntialiasedParts
-            : aligned ? wideParts(width)
-            : width > 1.0 ? Parts { 4.0, 0.0 } : Parts();
+            : aligned ? wideParts(width, pixelExact)
+            : width > 1.0 ? Parts { 4.0, 0.0, 0.0 } : Parts();
     view.parts = parts.count;
     view.shift = parts.shift;
+    view.split = parts.split;
     // Without antialiasing the pixels each segment lights are known exactly, and those the
     // kept points miss can be found when asked for; the y mapping then matters too.
     const AliasedPen stroke = !pixelExact || antialiased
@@ -295,9 +304,15 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     // Parts from the one holding the first column's start to the one holding the last's end.
     const double partScale = scale * parts.count;
     const double partOffset = (view.x.offset - parts.shift) * parts.count;
-    reduceSeries(store, DeviceColumns { context.mapping, partScale, partOffset },
-                 std::floor((first - parts.shift) * parts.count),
-                 std::ceil((last + 1.0 - parts.shift) * parts.count) - 1.0, kept, reaching);
+    double firstPart = std::floor((first - parts.shift) * parts.count);
+    double lastPart = std::ceil((last + 1.0 - parts.shift) * parts.count) - 1.0;
+    if (parts.split != 0.0) {
+        // Two parts a pixel: the one the first column starts in, the one the last ends in.
+        firstPart = 2.0 * firstPart + (first - parts.shift - firstPart >= parts.split ? 1.0 : 0.0);
+        lastPart = 2.0 * lastPart + (last + 1.0 - parts.shift - lastPart > parts.split ? 1.0 : 0.0);
+    }
+    reduceSeries(store, DeviceColumns { context.mapping, partScale, partOffset, parts.split }, firstPart, lastPart,
+                 kept, reaching);
     if (stroke.kind != AliasedPen::Other) {
         const DeviceScale toDevice { scale, device.dx(), device.m22(), device.dy() };
         const QPointF topLeft = toDevice.map(QPointF(area.left() - 0.5, area.top() - 0.5));

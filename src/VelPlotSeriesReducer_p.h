@@ -16,16 +16,33 @@ namespace VelPlotInternal {
 class SeriesStore;
 
 // The device column a data x falls in: where the painter puts the mapped x, by its device
-// transform's scale and offset, in the pixel that holds it.
+// transform's scale and offset, in the pixel that holds it. With a split, each pixel is two
+// columns, the second from that share of it on.
 struct DeviceColumns
 {
     Mapping mapping;
     double scale = 1.0;
     double offset = 0.0;
+    double split = 0.0; // none, or between 0 and 1
 
-    double of(double x) const { return std::floor(scale * mapping.mapX(x) + offset); }
+    double of(double x) const
+    {
+        const double at = scale * mapping.mapX(x) + offset;
+        const double pixel = std::floor(at);
+        if (split == 0.0)
+            return pixel;
+        return 2.0 * pixel + (at - pixel >= split ? 1.0 : 0.0);
+    }
     // About the data x at which column c starts: the inverse, without its rounding.
-    double xAt(double c) const { return mapping.unmap(QPointF((c - offset) / scale, 0.0)).x(); }
+    double xAt(double c) const
+    {
+        double at = c;
+        if (split != 0.0) {
+            const double pixel = std::floor(c * 0.5);
+            at = pixel + (c - 2.0 * pixel) * split;
+        }
+        return mapping.unmap(QPointF((at - offset) / scale, 0.0)).x();
+    }
 };
 
 // The indices from first to last, both included, of the points whose segments reach the

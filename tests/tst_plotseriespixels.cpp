@@ -43,6 +43,7 @@ void tst_PlotSeriesPixels::kinds(double ratio)
     QTest::addColumn<double>("share"); // of the pixels that may differ
     QTest::addColumn<bool>("exact");
     QTest::addColumn<bool>("antialiased");
+    QTest::addColumn<QPen>("pen");
 
     // Qt lights the pixels of each aliased segment by its own rules for its ends, its caps
     // and which pixel a shallow step falls in. A run of many sub-pixel segments inside one
@@ -60,9 +61,23 @@ void tst_PlotSeriesPixels::kinds(double ratio)
         { "gaps of NaN", NaNGaps, -60, 60, 1e-4 },
     };
     for (const auto &k : kinds)
-        QTest::newRow(k.name) << int(k.kind) << k.low << k.high << k.share << true << false;
-    QTest::newRow("random walk, not pixel-exact") << int(RandomWalk) << -400.0 << 400.0 << 5e-4 << false << false;
-    QTest::newRow("noisy sine, not pixel-exact") << int(NoisySine) << -60.0 << 60.0 << 1e-4 << false << false;
+        QTest::newRow(k.name) << int(k.kind) << k.low << k.high << k.share << true << false << LinePen;
+    QTest::newRow("random walk, not pixel-exact") << int(RandomWalk) << -400.0 << 400.0 << 5e-4 << false << false
+                                                  << LinePen;
+    QTest::newRow("noisy sine, not pixel-exact") << int(NoisySine) << -60.0 << 60.0 << 1e-4 << false << false
+                                                 << LinePen;
+    // Pens of other widths on the device: of whole, half and quarter pixels a column's
+    // parts start where their segments change columns, and others are reduced in quarters.
+    if (ratio == 1.0) {
+        for (const double width : { 2.0, 2.5, 1.25, 1.1 }) {
+            QPen pen(LinePen);
+            pen.setWidthF(width);
+            QTest::addRow("noisy sine, not pixel-exact, a pen %g wide", width)
+                    << int(NoisySine) << -60.0 << 60.0 << 1e-4 << false << false << pen;
+            QTest::addRow("random walk, a pen %g wide", width)
+                    << int(RandomWalk) << -400.0 << 400.0 << 1e-4 << true << false << pen;
+        }
+    }
     // Antialiased, the whole series' overlapping segments blend into a band whose shade
     // follows how often the line crosses each pixel. Reduced in eighths of a device column,
     // about one pixel in 1,000 is then off by more than 32 of 255 (up to 0.19%; 0.4 to 2%
@@ -71,7 +86,7 @@ void tst_PlotSeriesPixels::kinds(double ratio)
     for (const auto &k : kinds) {
         if (k.kind != RandomWalk)
             QTest::addRow("%s, antialiased", k.name) << int(k.kind) << k.low << k.high
-                                                    << (ratio == 1.5 ? 2e-3 : 1.5e-3) << true << true;
+                                                    << (ratio == 1.5 ? 2e-3 : 1.5e-3) << true << true << LinePen;
     }
 }
 
@@ -86,12 +101,13 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
     QFETCH(double, share);
     QFETCH(bool, exact);
     QFETCH(bool, antialiased);
+    QFETCH(QPen, pen);
     const QList<QPointF> data = series(Kind(kind), 200000);
 
     const auto whole = plot(QRectF());
     whole->setAntialiasing(antialiased);
     auto *object = new VelPlotObject(Qt::white, VelPlotObject::Lines);
-    object->setLinePen(LinePen);
+    object->setLinePen(pen);
     for (const QPointF &p : data)
         object->addPoint(p);
     whole->addPlotObject(object);
@@ -100,7 +116,7 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
     reduced->setAntialiasing(antialiased);
     VelPlotSeries s;
     s.setData(data);
-    s.plotObject()->setLinePen(LinePen);
+    s.plotObject()->setLinePen(pen);
     s.setPixelExact(exact);
     s.attach(reduced.get());
 
@@ -115,16 +131,21 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
         QVERIFY2(differing <= share * area, qPrintable(QStringLiteral("%1 pixels differ in the view from %2 to %3")
                                                                .arg(differing).arg(left).arg(right)));
         // At most four points for every device column of the plot area, or for every half
-        // of one where the pen is one and a half device pixels wide, or every eighth
-        // antialiased, and a few beyond; for a pen wider than a device pixel, where the
-        // view holds few, the eight a column in view;
+        // of one where the pen is one and a half device pixels wide, every quarter where
+        // it is neither a whole nor a half number of them, or every eighth antialiased,
+        // and a few beyond; for a pen wider than a device pixel, where the view holds few,
+        // the eight a column in view;
         // then at most four for each device column whose tiny segments stick out, or, where
         // they hold few, the 32 a column in view.
-        const double parts = antialiased ? 8.0 : ratio == 1.5 ? 2.0 : 1.0;
+        const double width = pen.widthF() * ratio;
+        const double parts = antialiased ? 8.0
+                : width <= 1.0 || width == std::round(width) ? 1.0
+                : width * 2 == std::round(width * 2) ? 2.0
+                : 4.0;
         const double columns = (reduced->pixRect().width() + 10) * ratio;
         const double perColumn = exact && !antialiased ? std::max(4 * parts + 4, 32.0)
                 : antialiased ? 4 * parts + 4
-                : std::max(4 * parts, ratio > 1.0 ? 8.0 : 0.0);
+                : std::max(4 * parts, width > 1.0 ? 8.0 : 0.0);
         QVERIFY(s.plotObject()->points().size() <= qsizetype(columns * perColumn) + 4);
     }
 }
