@@ -99,13 +99,16 @@ void tst_PlotReducer::keepsWhatMappingEveryPointKeeps_data()
     QTest::addColumn<double>("perColumn"); // points, on average
     QTest::addColumn<bool>("nanYs");
     QTest::addColumn<bool>("fallingX"); // x falls back now and then: several runs
-    QTest::newRow("few a column") << 6.0 << false << false;
-    QTest::newRow("few a column, NaN y") << 6.0 << true << false;
-    QTest::newRow("few a column, several runs") << 6.0 << false << true;
-    QTest::newRow("one or two a column") << 1.5 << false << false;
-    QTest::newRow("hundreds a column") << 300.0 << false << false;
-    QTest::newRow("hundreds a column, NaN y") << 300.0 << true << false;
-    QTest::newRow("hundreds a column, several runs") << 300.0 << true << true;
+    QTest::addColumn<double>("split");  // of each pixel into two columns, or none
+    QTest::newRow("few a column") << 6.0 << false << false << 0.0;
+    QTest::newRow("few a column, NaN y") << 6.0 << true << false << 0.0;
+    QTest::newRow("few a column, several runs") << 6.0 << false << true << 0.0;
+    QTest::newRow("one or two a column") << 1.5 << false << false << 0.0;
+    QTest::newRow("hundreds a column") << 300.0 << false << false << 0.0;
+    QTest::newRow("hundreds a column, NaN y") << 300.0 << true << false << 0.0;
+    QTest::newRow("hundreds a column, several runs") << 300.0 << true << true << 0.0;
+    QTest::newRow("few a column, pixels split") << 6.0 << false << false << 0.9;
+    QTest::newRow("hundreds a column, pixels split, several runs") << 300.0 << true << true << 0.3;
 }
 
 // On top of random x, points lie where a column's start is worked out from, and a step of
@@ -116,12 +119,14 @@ void tst_PlotReducer::keepsWhatMappingEveryPointKeeps()
     QFETCH(double, perColumn);
     QFETCH(bool, nanYs);
     QFETCH(bool, fallingX);
+    QFETCH(double, split);
     const QRect pixels(7, 3, 731, 480);
     const Mapping mapping(QRectF(-3.7, -1.0, 21.3, 2.0), pixels);
     // Device columns of a ratio of 1.5, the plot area's pixels centred on whole coordinates.
-    const DeviceColumns columns { mapping, 1.5, 0.75 };
-    const double first = std::floor(1.5 * (pixels.left() - 0.5) + 0.75) - 2.0;
-    const double last = std::ceil(1.5 * (pixels.right() + 0.5) + 0.75) + 2.0;
+    const DeviceColumns columns { mapping, 1.5, 0.75, split };
+    const double perPixel = split == 0.0 ? 1.0 : 2.0;
+    const double first = perPixel * (std::floor(1.5 * (pixels.left() - 0.5) + 0.75) - 2.0);
+    const double last = perPixel * (std::ceil(1.5 * (pixels.right() + 0.5) + 0.75) + 2.0) + perPixel - 1.0;
 
     std::mt19937 random(3);
     std::uniform_real_distribution<double> unit(0.0, 1.0);

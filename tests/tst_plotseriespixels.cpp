@@ -66,8 +66,8 @@ void tst_PlotSeriesPixels::kinds(double ratio)
                                                   << LinePen;
     QTest::newRow("noisy sine, not pixel-exact") << int(NoisySine) << -60.0 << 60.0 << 1e-4 << false << false
                                                  << LinePen;
-    // Pens of other widths on the device: of whole, half and quarter pixels a column's
-    // parts start where their segments change columns, and others are reduced in quarters.
+    // Pens of other widths on the device, whose segments change columns at other places in
+    // a pixel, or at two.
     if (ratio == 1.0) {
         for (const double width : { 2.0, 2.5, 1.25, 1.1 }) {
             QPen pen(LinePen);
@@ -130,18 +130,14 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
         const int differing = differingPixels(drawn, expected, antialiased ? 32 : -1);
         QVERIFY2(differing <= share * area, qPrintable(QStringLiteral("%1 pixels differ in the view from %2 to %3")
                                                                .arg(differing).arg(left).arg(right)));
-        // At most four points for every device column of the plot area, or for every half
-        // of one where the pen is one and a half device pixels wide, every quarter where
-        // it is neither a whole nor a half number of them, or every eighth antialiased,
-        // and a few beyond; for a pen wider than a device pixel, where the view holds few,
-        // the eight a column in view;
+        // At most four points for every device column of the plot area, or for each of
+        // its two parts where a pen wider than a device pixel is not a whole number of
+        // them wide, or every eighth antialiased, and a few beyond; for a pen wider than
+        // a device pixel, where the view holds few, the eight a column in view;
         // then at most four for each device column whose tiny segments stick out, or, where
         // they hold few, the 32 a column in view.
         const double width = pen.widthF() * ratio;
-        const double parts = antialiased ? 8.0
-                : width <= 1.0 || width == std::round(width) ? 1.0
-                : width * 2 == std::round(width * 2) ? 2.0
-                : 4.0;
+        const double parts = antialiased ? 8.0 : width <= 1.0 || width == std::round(width) ? 1.0 : 2.0;
         const double columns = (reduced->pixRect().width() + 10) * ratio;
         const double perColumn = exact && !antialiased ? std::max(4 * parts + 4, 32.0)
                 : antialiased ? 4 * parts + 4
