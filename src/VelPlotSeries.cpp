@@ -60,7 +60,8 @@ struct View
     int stroke = AliasedPen::Other; // what decides which pixels the segments light
     double strokeWidth = 0.0;
     bool caps = false;
-    // Of a device column, each reduced on its own, the first from shift on.
+    // Of a device column, each reduced on its own, the first from shift on; with a split,
+    // two, the second from that share of the pixel on.
     double parts = 1.0;
     double shift = 0.0;
     double split = 0.0;
@@ -99,11 +100,11 @@ constexpr double FewPerColumn = 8.0;
 // then span fewer of the series' own, and quarters for the others, from one of the places.
 Parts wideParts(double width, bool pixelExact)
 {
+    if (!std::isfinite(width))
+        return { 4.0, 0.0, 0.0 };
     const auto fraction = [](double v) { return v - std::floor(v); };
     const double right = fraction(0.5 + width * 0.5), left = fraction(0.5 - width * 0.5);
     const bool whole = std::abs(right - left) < 1e-9 || std::abs(std::abs(right - left) - 1.0) < 1e-9;
-    if (!std::isfinite(width))
-        return { 4.0, 0.0, 0.0 };
     if (pixelExact) {
         const double count = whole ? 2.0 : 4.0;
         return { count, fraction(right * count) / count, 0.0 };
