@@ -22,41 +22,75 @@ namespace {
 
 // Devices up to this size: the raster engine clips lines to a larger one.
 constexpr int LargestDevice = 32767;
-// How many runs back a run may be joined to: a reduced column's segments follow one
+// How many blocks back a block may be joined to: a reduced column's segments follow one
 // another, those of the next column in between.
 constexpr int JoinedBack = 4;
 
-// Pixels of a steep segment in one column: rows from top up to before bottom. No member
-// initialisers here and below: each call sets a batch's worth aside on the stack, and
-// clearing it would cost more than drawing a few segments.
-struct Rows
+// Pixels a segment lights: rows from top up to before bottom, each lit from left up to
+// before right; a steep hairline's run in one column, a level one's span in one row, or the
+// rows of a wide one that light the same columns. No member initialisers: each call sets a
+// batch's worth aside on the stack, and clearing it would cost more than drawing a few
+// segments.
+struct Block
 {
-    int column;
-    int top;
-    int bottom; // none when not below top
-
-    bool exists() const { return bottom > top; }
-};
-
-// Pixels of a level segment in one row: columns from left up to before right.
-struct Span
-{
-    int row;
     int left;
-    int right; // none when not right of left
+    int right;
+    int top;
+    int bottom;
 
-    bool exists() const { return right > left; }
+    bool exists() const { return right > left && bottom > top; }
 };
 
 // The pixels of a steep segment that lies in one column, or in two side by side: the rows
 // in the column of its first row, then those in the next one.
 struct Run
 {
-    Rows first;
-    Rows second;
+    Block first;
+    Block second;
 
     bool exists() const { return first.exists(); }
 };
+
+// Sets block aside among the count in blocks, which has room for it: joined to one of the
+// last few that lights the same columns and whose rows it overlaps or touches, their union
+// being what both light, or after them.
+Q_ALWAYS_INLINE void setAside(Block *blocks, int &count, const Block &block)
+{
+    for (int j = count - 1; j >= 0 && j >= count - JoinedBack; --j) {
+        Block &b = blocks[j];
+        if (b.left == block.left && b.right == block.right && block.top <= b.bottom && block.bottom >= b.top) {
+            b.top = std::min(b.top, block.top);
+            b.bottom = std::max(b.bottom, block.bottom);
+            return;
+        }
+    }
+    blocks[count++] = block;
+}
+
+// Stores the pixels of b straight into the device's image; most blocks are a pixel wide,
+// or as wide as a wide pen, and are stored as such.
+Q_ALWAYS_INLINE void store(const HairlineDevice &device, const Block &b)
+{
+    // Copied: the pixels stored could alias them.
+    const qsizetype bytesPerLine = device.bytesPerLine;
+    const quint32 colour = device.colour;
+    const int top = b.top, bottom = b.bottom, width = b.right - b.left;
+    uchar *line = device.bits + qsizetype(top) * bytesPerLine + qsizetype(b.left) * 4;
+    const auto rows = [&](auto &&fill) {
+        for (int y = top; y < bottom; ++y, line += bytesPerLine)
+            fill(reinterpret_cast<quint32 *>(line));
+    };
+    switch (width) {
+    case 1:
+        return rows([colour](quint32 *pixels) { pixels[0] = colour; });
+    case 2:
+        return rows([colour](quint32 *pixels) { pixels[0] = pixels[1] = colour; });
+    case 3:
+        return rows([colour](quint32 *pixels) { pixels[0] = pixels[1] = pixels[2] = colour; });
+    default:
+        return rows([colour, width](quint32 *pixels) { std::fill(pixels, pixels + width, colour); });
+    }
+}
 
 // A segment's ends on the device, in 26.6 fixed point.
 struct Ends
@@ -95,7 +129,7 @@ Run runOf(const Ends &e)
     const int first = line.firstColumn();
     const int last = line.lastColumn();
     if (first == last)
-        return { { first, line.top, line.bottom }, {} };
+        return { { first, first + 1, line.top, line.bottom }, {} };
     if (std::abs(last - first) != 1)
         return {};
     // The first row whose x, stepped from x, lies in the last column.
@@ -104,19 +138,19 @@ Run runOf(const Ends &e)
     // Rounded up, in double for speed: both under 2^32, a quotient that is no integer
     // lies too far from one for its rounding to reach it.
     const int split = line.top + int(std::ceil(double(ahead) / double(std::abs(line.xStep))));
-    return { { first, line.top, split }, { last, split, line.bottom } };
+    return { { first, first + 1, line.top, split }, { last, last + 1, split, line.bottom } };
 }
 
 // The span a level segment is drawn as, or none: the engine steps it a column at a time,
 // each end moved out by half a pixel, and lights a column whose start it reaches before it
 // ends, in the row its ends lie in. A segment less than a pixel long might be drawn as a
 // point: it has no span here.
-Span spanOf(const Ends &e)
+Block spanOf(const Ends &e)
 {
     if (e.y1 != e.y2 || std::abs(e.x2 - e.x1) < 64)
         return {};
     const int left = std::min(e.x1, e.x2), right = std::max(e.x1, e.x2);
-    return { e.y1 >> 6, left >> 6, (right + 64) >> 6 };
+    return { left >> 6, (right + 64) >> 6, e.y1 >> 6, (e.y1 >> 6) + 1 };
 }
 
 // Whether the pixels of r all lie in open: inline, as it is asked for every run.
@@ -214,16 +248,6 @@ std::optional<HairlineDevice> hairlineDevice(const QPainter *painter, bool wide)
 
 namespace {
 
-// Pixels of a wide segment: rows from top up to before bottom, each lit from left up to
-// before right.
-struct Block
-{
-    int left;
-    int right;
-    int top;
-    int bottom;
-};
-
 // The segments of a wide pen whose pixels all lie in the open pixels, stored as the spans
 // the engine fills, one a row; the others are left to the engine, moved to the front.
 int drawWideSpans(QLineF *segments, int count, const HairlineDevice &device)
@@ -233,54 +257,20 @@ int drawWideSpans(QLineF *segments, int count, const HairlineDevice &device)
     // A pen lights pixels at most its width, and a pixel for the rounding, from a segment.
     const double reach = device.width + 2.0;
     // The rows of a steep segment light the same columns for long stretches, and the
-    // segments of a dense column the same ones as each other: a block overlapping or
-    // touching one of the last few of the same columns joins it, and their union is
-    // stored once.
+    // segments of a dense column the same ones as each other: joined, their union is stored
+    // once, when the batch is full and after the last segment. Of one opaque colour, the
+    // segments light the same pixels in any order.
     std::array<Block, RunBatch> blocks;
     int blockCount = 0;
-    // Stored when the batch is full and after the last segment: of one opaque colour, the
-    // segments light the same pixels in any order.
-    const auto store = [&] {
-        uchar *const bits = device.bits;
-        const qsizetype bytesPerLine = device.bytesPerLine;
-        const quint32 colour = device.colour;
-        for (int j = 0; j < blockCount; ++j) {
-            const Block &b = blocks[size_t(j)];
-            uchar *line = bits + qsizetype(b.top) * bytesPerLine + qsizetype(b.left) * 4;
-            const int width = b.right - b.left;
-            // Most blocks are as narrow as the pen: two or three pixels stored as such.
-            if (width == 2) {
-                for (int y = b.top; y < b.bottom; ++y, line += bytesPerLine) {
-                    auto *pixels = reinterpret_cast<quint32 *>(line);
-                    pixels[0] = pixels[1] = colour;
-                }
-            } else if (width == 3) {
-                for (int y = b.top; y < b.bottom; ++y, line += bytesPerLine) {
-                    auto *pixels = reinterpret_cast<quint32 *>(line);
-                    pixels[0] = pixels[1] = pixels[2] = colour;
-                }
-            } else {
-                for (int y = b.top; y < b.bottom; ++y, line += bytesPerLine) {
-                    auto *pixels = reinterpret_cast<quint32 *>(line);
-                    std::fill(pixels, pixels + width, colour);
-                }
-            }
-        }
+    const auto storeAll = [&] {
+        for (int j = 0; j < blockCount; ++j)
+            store(device, blocks[size_t(j)]);
         blockCount = 0;
     };
     const auto add = [&](int x, int y, int length, int rows) {
-        const Block block { x, x + length, y, y + rows };
-        for (int j = blockCount - 1; j >= 0 && j >= blockCount - JoinedBack; --j) {
-            Block &b = blocks[size_t(j)];
-            if (b.left == block.left && b.right == block.right && block.top <= b.bottom && block.bottom >= b.top) {
-                b.top = std::min(b.top, block.top);
-                b.bottom = std::max(b.bottom, block.bottom);
-                return;
-            }
-        }
         if (blockCount == int(blocks.size()))
-            store();
-        blocks[size_t(blockCount++)] = block;
+            storeAll();
+        setAside(blocks.data(), blockCount, Block { x, x + length, y, y + rows });
     };
     int kept = 0;
     for (int i = 0; i < count; ++i) {
@@ -295,7 +285,7 @@ int drawWideSpans(QLineF *segments, int count, const HairlineDevice &device)
         }
         wideRects(segment.p1(), segment.p2(), scale, device.width, device.squareCaps, add);
     }
-    store();
+    storeAll();
     return kept;
 }
 
@@ -305,44 +295,30 @@ int drawHairlineRuns(QPainter *painter, QLineF *segments, int count, const Hairl
 {
     if (device.wide)
         return drawWideSpans(segments, count, device);
-    std::array<Rows, 2 * RunBatch> runs;
-    int runCount = 0;
-    std::array<Span, RunBatch> spans;
-    int spanCount = 0;
-    // A run overlapping or touching one of the last few in its column joins it: their
-    // union is what both light.
-    const auto add = [&](const Rows &rows) {
-        if (!rows.exists())
-            return;
-        for (int j = runCount - 1; j >= 0 && j >= runCount - JoinedBack; --j) {
-            Rows &r = runs[size_t(j)];
-            if (r.column == rows.column && rows.top <= r.bottom && rows.bottom >= r.top) {
-                r.top = std::min(r.top, rows.top);
-                r.bottom = std::max(r.bottom, rows.bottom);
-                return;
-            }
-        }
-        runs[size_t(runCount++)] = rows;
-    };
+    // Each segment gives at most two blocks. A run overlapping or touching one of the last
+    // few in its column joins it.
+    std::array<Block, 2 * RunBatch> blocks;
+    int blockCount = 0;
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         Ends ends;
         if (endsOf(segments[i], device, ends)) {
             const Run run = runOf(ends);
             if (run.exists()) {
-                add(run.first);
-                add(run.second);
+                setAside(blocks.data(), blockCount, run.first);
+                if (run.second.exists())
+                    setAside(blocks.data(), blockCount, run.second);
                 continue;
             }
-            const Span span = spanOf(ends);
+            const Block span = spanOf(ends);
             if (span.exists()) {
-                spans[size_t(spanCount++)] = span;
+                setAside(blocks.data(), blockCount, span);
                 continue;
             }
         }
         segments[kept++] = segments[i];
     }
-    // Runs wholly inside the open pixels are stored, the others filled through the
+    // Blocks wholly inside the open pixels are stored, the others filled through the
     // painter, which clips them, in the pen's colour.
     QVarLengthArray<QRect, 256> clipped;
     const auto fill = [&] {
@@ -360,27 +336,13 @@ int drawHairlineRuns(QPainter *painter, QLineF *segments, int count, const Hairl
         if (clipped.size() == 256)
             fill();
     };
-    const QRect &open = device.open;
-    for (int j = 0; j < runCount; ++j) {
-        const Rows &r = runs[size_t(j)];
-        const QRect pixels(r.column, r.top, 1, r.bottom - r.top);
-        if (!within(pixels, open)) {
+    for (int j = 0; j < blockCount; ++j) {
+        const Block &b = blocks[size_t(j)];
+        const QRect pixels(b.left, b.top, b.right - b.left, b.bottom - b.top);
+        if (within(pixels, device.open))
+            store(device, b);
+        else
             clip(pixels);
-            continue;
-        }
-        uchar *line = device.bits + qsizetype(r.top) * device.bytesPerLine;
-        for (int y = r.top; y < r.bottom; ++y, line += device.bytesPerLine)
-            reinterpret_cast<quint32 *>(line)[r.column] = device.colour;
-    }
-    for (int j = 0; j < spanCount; ++j) {
-        const Span &s = spans[size_t(j)];
-        const QRect pixels(s.left, s.row, s.right - s.left, 1);
-        if (!within(pixels, open)) {
-            clip(pixels);
-            continue;
-        }
-        auto *line = reinterpret_cast<quint32 *>(device.bits + qsizetype(s.row) * device.bytesPerLine);
-        std::fill(line + s.left, line + s.right, device.colour);
     }
     if (!clipped.isEmpty())
         fill();
