@@ -254,8 +254,7 @@ int drawWideSpans(QLineF *segments, int count, const HairlineDevice &device)
 {
     const DeviceScale scale { device.sx, device.dx, device.sy, device.dy };
     const QRect &open = device.open;
-    // A pen lights pixels at most its width, and a pixel for the rounding, from a segment.
-    const double reach = device.width + 2.0;
+    const double reach = lineReach(device.width);
     // The rows of a steep segment light the same columns for long stretches, and the
     // segments of a dense column the same ones as each other: joined, their union is stored
     // once, when the batch is full and after the last segment. Of one opaque colour, the

@@ -70,6 +70,14 @@ inline AliasedPen aliasedPen(const QPen &pen, const QTransform &device)
     return stroke;
 }
 
+// How far from a segment, in device pixels, a pen of width device pixels (a hairline's
+// being 1) can light a pixel: half its width, a square cap's corner, and a pixel for the
+// rounding and for antialiasing.
+inline double lineReach(double width)
+{
+    return std::max(width, 1.0) + 2.0;
+}
+
 // Ends farther out than this are left alone: the engine clips them first, and no segment
 // that a reduction asks about lies there.
 constexpr double LinePixelsReach = 1 << 20;

@@ -123,11 +123,10 @@ double penWidthInDevice(const QPen &pen, double scale)
     return pen.isCosmetic() ? width : width * scale;
 }
 
-// How far beyond the plot area, in device pixels, a segment of the pen can still leave ink:
-// half its width, a square cap's corner, and a pixel for rounding and antialiasing.
+// How far beyond the plot area, in device pixels, a segment of the pen can still leave ink.
 double reachOf(const QPen &pen, double scale)
 {
-    return std::max(penWidthInDevice(pen, scale), 1.0) + 2.0;
+    return lineReach(penWidthInDevice(pen, scale));
 }
 
 } // namespace

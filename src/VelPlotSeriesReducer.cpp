@@ -479,8 +479,7 @@ void keepWhereStraighter(const SeriesStore &store, const DeviceLines &lines, std
     const auto mask = [](int offset, int length) {
         return (length >= 64 ? ~quint64(0) : (quint64(1) << length) - 1) << offset;
     };
-    // A pen lights pixels at most its width, and a pixel for the rounding, from a segment.
-    const double reach = (lines.pen.kind == AliasedPen::Hairline ? 1.0 : lines.pen.width) + 2.0;
+    const double reach = lineReach(lines.pen.kind == AliasedPen::Hairline ? 1.0 : lines.pen.width);
     // Whether the straight segment lights a pixel the stretch's own segments do not.
     const auto sticksOut = [&] {
         double left = std::numeric_limits<double>::infinity(), right = -left, top = left, bottom = -left;
