@@ -49,6 +49,17 @@ struct Placement
     }
 };
 
+// How a device column is split into parts reduced apart: count alike, or, with a split,
+// two, the second from that share of the pixel on.
+struct Parts
+{
+    double count = 1.0;
+    double shift = 0.0; // where the first starts, in device pixels
+    double split = 0.0;
+
+    bool operator==(const Parts &o) const { return count == o.count && shift == o.shift && split == o.split; }
+};
+
 // What a data set was last filled for: the series as it was and the device columns, and,
 // where the pixels the segments light decide what is kept, the rows too.
 struct View
@@ -60,28 +71,15 @@ struct View
     int stroke = AliasedPen::Other; // what decides which pixels the segments light
     double strokeWidth = 0.0;
     bool caps = false;
-    // Of a device column, each reduced on its own, the first from shift on; with a split,
-    // two, the second from that share of the pixel on.
-    double parts = 1.0;
-    double shift = 0.0;
-    double split = 0.0;
+    Parts parts; // of a device column, each reduced on its own
 
     bool operator==(const View &o) const
     {
         return revision == o.revision && x == o.x && y == o.y && same(reach, o.reach) && stroke == o.stroke
-                && same(strokeWidth, o.strokeWidth) && caps == o.caps && parts == o.parts && shift == o.shift
-                && split == o.split;
+                && same(strokeWidth, o.strokeWidth) && caps == o.caps && parts == o.parts;
     }
 };
 
-// How a device column is split into parts reduced apart: count alike, or, with a split,
-// two, the second from that share of the pixel on.
-struct Parts
-{
-    double count = 1.0;
-    double shift = 0.0; // where the first starts, in device pixels
-    double split = 0.0;
-};
 
 // Antialiased, each segment's coverage of the pixels beside it depends on where it lies,
 // and the many overlapping segments of a dense column blend into a band its few extremes
@@ -275,9 +273,7 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     const Parts parts = pixelExact && antialiased ? AntialiasedParts
             : aligned ? wideParts(width, pixelExact)
             : width > 1.0 ? Parts { 4.0, 0.0, 0.0 } : Parts();
-    view.parts = parts.count;
-    view.shift = parts.shift;
-    view.split = parts.split;
+    view.parts = parts;
     // Without antialiasing the pixels each segment lights are known exactly, and those the
     // kept points miss can be found when asked for; the y mapping then matters too.
     const AliasedPen stroke = !pixelExact || antialiased
