@@ -83,8 +83,10 @@ struct View
 
 // Antialiased, each segment's coverage of the pixels beside it depends on where it lies,
 // and the many overlapping segments of a dense column blend into a band its few extremes
-// do not fill: pixel-exact keeps eighths then.
+// do not fill: eighths follow it. A pen wider than a device pixel spreads each segment's
+// coverage over more columns, and quarters do but for pixel-exact, as they cost half.
 constexpr Parts AntialiasedParts { 8.0, 0.0, 0.0 };
+constexpr Parts WideAntialiasedParts { 4.0, 0.0, 0.0 };
 // Up to this many points in view for each device column, a wide pen's series keeps every
 // one: its parts would keep most of them anyway.
 constexpr double FewPerColumn = 8.0;
@@ -268,11 +270,11 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     view.reach = reachOf(object->linePen(), scale);
     const bool antialiased = context.painter->testRenderHint(QPainter::Antialiasing);
     const double width = penWidthInDevice(object->linePen(), scale);
-    // Antialiased, coverage changes with every shift of a segment: quarters then.
+    // Antialiased, coverage changes with every shift of a segment: no split places then.
     const bool aligned = width > 1.0 && !antialiased;
-    const Parts parts = pixelExact && antialiased ? AntialiasedParts
+    const Parts parts = antialiased ? (pixelExact || width <= 1.0 ? AntialiasedParts : WideAntialiasedParts)
             : aligned ? wideParts(width, pixelExact)
-            : width > 1.0 ? Parts { 4.0, 0.0, 0.0 } : Parts();
+            : Parts();
     view.parts = parts;
     // Without antialiasing the pixels each segment lights are known exactly, and those the
     // kept points miss can be found when asked for; the y mapping then matters too.

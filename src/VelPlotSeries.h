@@ -21,9 +21,11 @@ class VelPlotWidget;
 /// drawn, and only when the data, the x range of the limits, the plot area or the device's
 /// pixels have changed since the last time, its points are refilled from the data. The
 /// columns are those of the device painted: a screen's or an image's pixels, whatever their
-/// ratio to the widget's. Each run of points whose x never falls is reduced on its own, and
-/// a NaN y, which breaks the line, splits its column. A capacity or a window keeps a live
-/// series to its newest points.
+/// ratio to the widget's. Drawn with antialiasing, where the many overlapping segments of
+/// a dense column blend into a band that its few extremes would not shade alike, the
+/// columns are reduced in eighths, in quarters for a pen wider than a device pixel. Each
+/// run of points whose x never falls is reduced on its own, and a NaN y, which breaks the
+/// line, splits its column. A capacity or a window keeps a live series to its newest points.
 ///
 /// \code
 /// VelPlotSeries *series = new VelPlotSeries(&plot); // deleted with the plot
@@ -94,10 +96,9 @@ public:
     /// as the whole series to within about one in 10,000. It costs up to a few tens of
     /// nanoseconds for each point in view, and is done for views of up to about a million
     /// points; a view of up to 32 points for each device column keeps them all, which costs
-    /// less to draw than to search. Drawn with antialiasing, the data set keeps the first,
-    /// lowest, highest and last point of every eighth of a device column instead of every
-    /// column, which shades a dense band about as the whole series does: eight times the
-    /// points to draw.
+    /// less to draw than to search. Drawn with antialiasing, a pen wider than a device pixel
+    /// is then reduced in eighths of a device column, as a thinner one always is, instead
+    /// of quarters: twice the points to draw, for a band shaded closer to the whole series'.
     /// \sa isPixelExact(), isReduced()
     void setPixelExact(bool exact);
     /// Returns whether the reduction keeps every pixel the whole series lights; false by

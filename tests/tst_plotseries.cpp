@@ -121,11 +121,11 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest_data()
 
 // Checked against the columns worked out from mapToWidget() point by point: every column
 // of the plot area, and the three beyond each side that a 1-pixel pen can still reach,
-// keeps its first, lowest, highest and last point; of the others the series keeps its
-// first and last point, the last point before those columns and the first after them.
-// Antialiased, or not pixel-exact, that is all; aliased and pixel-exact, the ends of
-// segments that stick out come on top, in pairs of neighbours, and where the columns hold
-// few points, every point in view.
+// keeps its first, lowest, highest and last point, antialiased those of each eighth of a
+// column; of the others the series keeps its first and last point, the last point before
+// those columns and the first after them. Antialiased, or not pixel-exact, that is all;
+// aliased and pixel-exact, the ends of segments that stick out come on top, in pairs of
+// neighbours, and where the columns hold few points, every point in view.
 void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
 {
     QFETCH(int, kind);
@@ -142,9 +142,10 @@ void tst_PlotSeries::everyColumnKeepsItsFirstLastLowestAndHighest()
     render(*w);
     QVERIFY(s.isReduced());
 
-    const auto column = [&](qsizetype i) { return std::floor(w->mapToWidget(data.at(i)).x() + 0.5); };
-    const double first = -3.0;
-    const double last = w->pixRect().width() + 3.0;
+    const double parts = antialiased ? 8.0 : 1.0;
+    const auto column = [&](qsizetype i) { return std::floor((w->mapToWidget(data.at(i)).x() + 0.5) * parts); };
+    const double first = -3.0 * parts;
+    const double last = (w->pixRect().width() + 4.0) * parts - 1.0;
     QList<qsizetype> kept = { 0 };
     qsizetype start = 0;
     while (start < data.size() && column(start) < first)

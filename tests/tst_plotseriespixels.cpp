@@ -82,11 +82,13 @@ void tst_PlotSeriesPixels::kinds(double ratio)
     // follows how often the line crosses each pixel. Reduced in eighths of a device column,
     // about one pixel in 1,000 is then off by more than 32 of 255 (up to 0.19%; 0.4 to 2%
     // reduced per column). A random walk of small steps, crossing many pixels of its band
-    // once or twice, is off in up to 1.6%, and not held to it here.
+    // once or twice, is off in up to 1.6%, and not held to it here. A pen of one device
+    // pixel is reduced so by default; a wider one, in quarters but pixel-exact.
     for (const auto &k : kinds) {
         if (k.kind != RandomWalk)
             QTest::addRow("%s, antialiased", k.name) << int(k.kind) << k.low << k.high
-                                                    << (ratio == 1.5 ? 2e-3 : 1.5e-3) << true << true << LinePen;
+                                                    << (ratio == 1.5 ? 2e-3 : 1.5e-3) << (ratio != 1.0) << true
+                                                    << LinePen;
     }
 }
 
