@@ -83,8 +83,8 @@ struct View
 
 // Antialiased, each segment's coverage of the pixels beside it depends on where it lies,
 // and the many overlapping segments of a dense column blend into a band its few extremes
-// do not fill: eighths follow it. A pen wider than a device pixel spreads each segment's
-// coverage over more columns, and quarters do but for pixel-exact, as they cost half.
+// do not fill: eighths follow it. A pen wider than a device pixel, as on a HiDPI screen,
+// blends over more device columns, each costing its points: quarters, but for pixel-exact.
 constexpr Parts AntialiasedParts { 8.0, 0.0, 0.0 };
 constexpr Parts WideAntialiasedParts { 4.0, 0.0, 0.0 };
 // Up to this many points in view for each device column, a wide pen's series keeps every
