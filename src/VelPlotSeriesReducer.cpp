@@ -628,25 +628,30 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
         }
         px[size_t(count)] = quick.x(store.x(to)); // may lie in the next chunk
         py[size_t(count)] = quick.y(store.y(to));
-        // A segment between two kept points was lit as it is.
+        // A segment between two kept points was lit as it is: looked up only for segments
+        // that their bounds leave in question, as most are not.
         quint64 bothKept = 0; // bit k: the segment from + k
-        {
-            auto k = std::lower_bound(kept.begin(), kept.end(), from);
-            for (qsizetype previous = -2; k != kept.end() && *k <= to; ++k) {
-                if (*k == previous + 1)
-                    bothKept |= quint64(1) << (previous - from);
-                previous = *k;
+        bool looked = false;
+        const auto keptBoth = [&] {
+            if (!looked) {
+                looked = true;
+                auto k = std::lower_bound(kept.begin(), kept.end(), from);
+                for (qsizetype previous = -2; k != kept.end() && *k <= to; ++k) {
+                    if (*k == previous + 1)
+                        bothKept |= quint64(1) << (previous - from);
+                    previous = *k;
+                }
             }
-        }
+            return bothKept;
+        };
         const auto examineOne = [&](qsizetype k) {
-            if (bothKept >> k & 1)
-                return;
             const double ax = px[size_t(k)], ay = py[size_t(k)], bx = px[size_t(k + 1)], by = py[size_t(k + 1)];
             if (!quick.nearby(ax, ay) || !quick.nearby(bx, by)) // worked out, it would only cost
                 return;
             const double slant = quick.slant(std::abs(bx - ax), std::abs(by - ay));
             if (litAlready(std::min(ax, bx) - error, std::max(ax, bx) + error, std::min(ay, by) - error,
-                           std::max(ay, by) + error, slant))
+                           std::max(ay, by) + error, slant)
+                || (keptBoth() >> k & 1))
                 return;
             const qsizetype i = from + k;
             const QPointF a = at(i), b = at(i + 1);
@@ -664,9 +669,6 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
         };
         for (qsizetype k = 0; k < count; k += Together) {
             const qsizetype n = std::min(Together, count - k);
-            const quint64 group = (quint64(1) << n) - 1;
-            if ((bothKept >> k & group) == group)
-                continue;
             double left = px[size_t(k)], right = left, top = py[size_t(k)], bottom = top;
             double largestDx = 0.0, smallestDy = std::numeric_limits<double>::infinity();
             for (qsizetype j = k + 1; j <= k + n; ++j) {
