@@ -19,6 +19,8 @@
 #include <random>
 #include <vector>
 
+#include <unistd.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -36,6 +38,19 @@ long long heapInUse()
 #else
     return 0;
 #endif
+}
+
+// The bytes of the process in memory, where the system tells (else 0): the heap's and what
+// is mapped apart, as a large series' chunks are.
+long long residentInUse()
+{
+    long long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * static_cast<long long>(sysconf(_SC_PAGESIZE));
 }
 
 // Wall and process CPU time of a call, in milliseconds.
@@ -133,6 +148,7 @@ void measureZoom(bool pixelExact, double ratio)
     const int n = DefaultZoomPoints;
     Plot plot(ratio);
     const long long before = heapInUse();
+    const long long residentBefore = residentInUse();
     VelPlotSeries series;
     {
         std::vector<double> xs, ys;
@@ -151,6 +167,7 @@ void measureZoom(bool pixelExact, double ratio)
     plot.widget.setLimits(left, right, low, high);
     const Times full = timed([&] { plot.render(); });
     long long peak = heapInUse();
+    long long residentPeak = residentInUse();
 
     std::vector<double> unchanged;
     for (int k = 0; k < 20; ++k)
@@ -168,14 +185,15 @@ void measureZoom(bool pixelExact, double ratio)
         zoomWall.push_back(t.wall);
         zoomCpu.push_back(t.cpu);
         peak = std::max(peak, heapInUse());
+        residentPeak = std::max(residentPeak, residentInUse());
     }
     std::printf("%-40s full view %.2f ms; unchanged view %.3f ms median; 20 zoom steps to a span "
                 "of %.3f s: %.3f ms median, %.3f ms worst (CPU %.3f ms median, %.3f ms worst); "
-                "%lld points drawn at the deepest; heap %.1f bytes per point at its peak\n",
+                "%lld points drawn at the deepest; %.1f bytes per point resident at its peak (heap %.1f)\n",
                 zoomName(pixelExact, ratio).c_str(), full.wall, median(unchanged), right - left, median(zoomWall),
                 worst(zoomWall), median(zoomCpu), worst(zoomCpu),
                 static_cast<long long>(series.plotObject()->points().size()),
-                double(peak - before) / n);
+                double(residentPeak - residentBefore) / n, double(peak - before) / n);
     std::fflush(stdout);
 }
 

@@ -4,9 +4,121 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <new>
+#include <type_traits>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace VelPlotInternal {
+
+namespace {
+
+// The size of a huge page: 2 MiB on x86-64 and on most ARM64 kernels.
+constexpr size_t HugePage = size_t(1) << 21;
+
+// Maps bytes, a whole number of huge pages, starting at a huge page, and asks the system
+// to back them with huge pages; null where it cannot map them so.
+char *mapHugePages(size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Mapped a huge page longer, so that a start on one lies inside; the rest goes back.
+    void *mapped = mmap(nullptr, bytes + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    char *const begin = static_cast<char *>(mapped);
+    const auto at = reinterpret_cast<std::uintptr_t>(begin);
+    char *const room = begin + (((at + HugePage - 1) & ~std::uintptr_t(HugePage - 1)) - at);
+    if (room > begin)
+        munmap(begin, size_t(room - begin));
+    if (begin + bytes + HugePage > room + bytes)
+        munmap(room + bytes, size_t(begin + bytes + HugePage - (room + bytes)));
+    madvise(room, bytes, MADV_HUGEPAGE); // a hint: without it the room is as good
+    return room;
+#else
+    (void)bytes;
+    return nullptr;
+#endif
+}
+
+} // namespace
+
+void *SeriesStore::Slabs::take(qsizetype held)
+{
+    // Chunks hold numbers only, so that the room of one can be handed out again as it is.
+    static_assert(std::is_trivially_destructible_v<Chunk>);
+    if (!spare.empty()) {
+        char *room = spare.back();
+        spare.pop_back();
+        for (Slab &slab : slabs) {
+            if (room >= slab.room && room < slab.room + slab.bytes) {
+                ++slab.live;
+                break;
+            }
+        }
+        return room;
+    }
+    if (slabs.empty() || slabs.back().used == slabs.back().count) {
+        // An eighth of what is held at most waits unused, and so at most an eighth more
+        // memory is taken: a slab of whole huge pages, mapped apart, takes memory as they
+        // are first written to.
+        const qsizetype wanted = std::max<qsizetype>(1, held / 8);
+        Slab slab { nullptr, size_t(wanted) * sizeof(Chunk), wanted, 0, 0, false };
+        if (slab.bytes >= HugePage) {
+            const size_t bytes = slab.bytes / HugePage * HugePage;
+            if (char *room = mapHugePages(bytes))
+                slab = { room, bytes, qsizetype(bytes / sizeof(Chunk)), 0, 0, true };
+        }
+        slabs.reserve(slabs.size() + 1); // nothing to undo if this throws
+        if (!slab.mapped)
+            slab.room = static_cast<char *>(::operator new(slab.bytes, std::align_val_t(alignof(Chunk))));
+        slabs.push_back(slab);
+    }
+    Slab &slab = slabs.back();
+    ++slab.live;
+    return slab.room + slab.used++ * qsizetype(sizeof(Chunk));
+}
+
+void SeriesStore::Slabs::give(void *given)
+{
+    char *const room = static_cast<char *>(given);
+    for (auto slab = slabs.begin(); slab != slabs.end(); ++slab) {
+        if (room < slab->room || room >= slab->room + slab->bytes)
+            continue;
+        if (--slab->live > 0) {
+            spare.push_back(room);
+            return;
+        }
+        const char *const first = slab->room, *const end = slab->room + slab->bytes;
+        spare.erase(std::remove_if(spare.begin(), spare.end(), [&](char *r) { return r >= first && r < end; }),
+                    spare.end());
+        release(*slab);
+        slabs.erase(slab);
+        return;
+    }
+}
+
+void SeriesStore::Slabs::clear()
+{
+    for (const Slab &slab : slabs)
+        release(slab);
+    slabs.clear();
+    spare.clear();
+}
+
+void SeriesStore::Slabs::release(const Slab &slab)
+{
+#if defined(__linux__)
+    if (slab.mapped) {
+        munmap(slab.room, slab.bytes);
+        return;
+    }
+#endif
+    ::operator delete(slab.room, std::align_val_t(alignof(Chunk)));
+}
 
 void SeriesStore::include(Summary &s, double v, int offset)
 {
@@ -81,7 +193,13 @@ void SeriesStore::append(const double *xs, const double *ys, qsizetype count)
         if (offset == 0) {
             if (chunks.empty())
                 firstChunk = i >> ChunkBits;
-            chunks.push_back(std::unique_ptr<Chunk>(new Chunk)); // the values are written as they come
+            void *room = slabs.take(qsizetype(chunks.size()));
+            try {
+                chunks.push_back(new (room) Chunk); // the values are written as they come
+            } catch (...) {
+                slabs.give(room);
+                throw;
+            }
         }
         Chunk &c = chunkOf(i);
         const double x = xs[k];
@@ -115,6 +233,7 @@ void SeriesStore::append(const double *xs, const double *ys, qsizetype count)
 void SeriesStore::clear()
 {
     chunks.clear();
+    slabs.clear();
     firstChunk = 0;
     firstIndex = 0;
     endIndex = 0;
@@ -129,6 +248,7 @@ void SeriesStore::dropBefore(qsizetype i)
         nanYs -= std::isnan(y(k)) ? 1 : 0;
     firstIndex = i;
     while (!chunks.empty() && ((firstChunk + 1) << ChunkBits) <= firstIndex) {
+        slabs.give(chunks.front());
         chunks.pop_front();
         ++firstChunk;
     }

@@ -8,6 +8,12 @@
 //
 // Indices are absolute, counted from the first point ever stored, so that dropping the
 // oldest points leaves the others' indices as they are.
+//
+// The chunks lie in slabs of several, each at most an eighth of the chunks held. Once an
+// eighth fills a huge page, on Linux, slabs of whole huge pages are mapped apart and the
+// system is asked to back them with huge pages: a dense view reads a few points from each
+// of many chunks, and in small pages looking up where so many lie costs more than reading
+// them.
 
 #include "VelPlotSimd_p.h"
 
@@ -17,7 +23,6 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
-#include <memory>
 #include <vector>
 
 namespace VelPlotInternal {
@@ -156,6 +161,35 @@ private:
         Slants slants[ChunkSize / BlockSize];
     };
 
+    // Room for chunks: a slab hands out its room in order, and takes back what was given
+    // back to it until none of it is in use, when it goes.
+    class Slabs
+    {
+    public:
+        Slabs() = default;
+        ~Slabs() { clear(); }
+        Q_DISABLE_COPY_MOVE(Slabs)
+
+        // Room for a chunk, while held chunks are in use.
+        void *take(qsizetype held);
+        void give(void *room);
+        void clear();
+
+    private:
+        struct Slab
+        {
+            char *room;
+            size_t bytes;
+            qsizetype count; // of chunks it has room for
+            qsizetype used;  // handed out in order
+            qsizetype live;  // in use
+            bool mapped;     // apart, else on the heap
+        };
+        static void release(const Slab &slab);
+        std::vector<Slab> slabs;
+        std::vector<char *> spare; // given back to slabs still in use
+    };
+
     const Chunk &chunkOf(qsizetype i) const { return *chunks[size_t((i >> ChunkBits) - firstChunk)]; }
     Chunk &chunkOf(qsizetype i) { return *chunks[size_t((i >> ChunkBits) - firstChunk)]; }
     // Takes v, at offset from the start of what s sums up.
@@ -166,7 +200,8 @@ private:
     // The summary of the block, group or chunk that starts at i and ends by b, if any.
     const Summary *summaryAt(qsizetype i, qsizetype b, qsizetype &size) const;
 
-    std::deque<std::unique_ptr<Chunk>> chunks;
+    Slabs slabs;
+    std::deque<Chunk *> chunks; // in slabs
     qsizetype firstChunk = 0; // absolute number of chunks.front()
     qsizetype firstIndex = 0;
     qsizetype endIndex = 0;

@@ -7,7 +7,9 @@
 
 #include <QtTest/QtTest>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VELPLOT_SANITIZED 1
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void droppingTheDataReleasesWhatPaintsKept_data();
     void droppingTheDataReleasesWhatPaintsKept();
     void seriesKeepsNoRoomForDataItDropped();
+    void seriesWithACapacityStaysInItsMemory();
 };
 
 namespace {
@@ -134,6 +137,39 @@ void tst_PlotMemory::seriesKeepsNoRoomForDataItDropped()
     series.setData(values.data(), values.data(), qsizetype(values.size()));
     series.setData(values.data(), values.data(), 10);
     QCOMPARE_LT(heapInUse() - before - qint64(values.size() * sizeof(double)), 1 * MiB);
+}
+
+// A capacity of 600,000 points holds about 150 chunks of points, in slabs mapped apart:
+// streaming four million points through it hands the room of the dropped ones out again or
+// gives it back, and keeps the newest points as they came.
+void tst_PlotMemory::seriesWithACapacityStaysInItsMemory()
+{
+    if (residentInUse() < 0) {
+        QTest::qSkip("the memory in use is known on Linux only", __FILE__, __LINE__);
+        return;
+    }
+    VelPlotSeries series;
+    series.setCapacity(600000);
+    const auto y = [](double x) { return std::fmod(x * 0.618, 1.0); };
+    constexpr int Block = 10000;
+    std::vector<double> xs(Block), ys(Block);
+    qint64 filled = 0;
+    for (int block = 0; block < 400; ++block) {
+        for (int k = 0; k < Block; ++k) {
+            xs[size_t(k)] = double(block) * Block + k;
+            ys[size_t(k)] = y(xs[size_t(k)]);
+        }
+        series.appendData(xs.data(), ys.data(), Block);
+        if (block == 120)
+            filled = residentInUse();
+    }
+    QCOMPARE(series.size(), qsizetype(600000));
+    for (const qsizetype i : { 0, 1, 4095, 4096, 300000, 599999 }) {
+        const double x = 4e6 - 600000 + double(i);
+        QCOMPARE(series.at(i), QPointF(x, y(x)));
+    }
+    // Keeping all it dropped since would take over 50 MB more.
+    QCOMPARE_LT(residentInUse() - filled, 4 * MiB);
 }
 
 QTEST_MAIN(tst_PlotMemory)
