@@ -65,6 +65,7 @@ void *SeriesStore::Slabs::take(qsizetype held)
         // An eighth of what is held at most waits unused, and so at most an eighth more
         // memory is taken: a slab of whole huge pages, mapped apart, takes memory as they
         // are first written to.
+        slabs.reserve(slabs.size() + 1); // nothing to undo if this throws
         const qsizetype wanted = std::max<qsizetype>(1, held / 8);
         Slab slab { nullptr, size_t(wanted) * sizeof(Chunk), wanted, 0, 0, false };
         if (slab.bytes >= HugePage) {
@@ -72,7 +73,6 @@ void *SeriesStore::Slabs::take(qsizetype held)
             if (char *room = mapHugePages(bytes))
                 slab = { room, bytes, qsizetype(bytes / sizeof(Chunk)), 0, 0, true };
         }
-        slabs.reserve(slabs.size() + 1); // nothing to undo if this throws
         if (!slab.mapped)
             slab.room = static_cast<char *>(::operator new(slab.bytes, std::align_val_t(alignof(Chunk))));
         slabs.push_back(slab);
