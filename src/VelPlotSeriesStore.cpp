@@ -31,11 +31,11 @@ char *mapHugePages(size_t bytes)
         return nullptr;
     char *const begin = static_cast<char *>(mapped);
     const auto at = reinterpret_cast<std::uintptr_t>(begin);
-    char *const room = begin + (((at + HugePage - 1) & ~std::uintptr_t(HugePage - 1)) - at);
-    if (room > begin)
-        munmap(begin, size_t(room - begin));
-    if (begin + bytes + HugePage > room + bytes)
-        munmap(room + bytes, size_t(begin + bytes + HugePage - (room + bytes)));
+    const size_t head = size_t(((at + HugePage - 1) & ~std::uintptr_t(HugePage - 1)) - at);
+    char *const room = begin + head;
+    if (head > 0)
+        munmap(begin, head);
+    munmap(room + bytes, HugePage - head);
     madvise(room, bytes, MADV_HUGEPAGE); // a hint: without it the room is as good
     return room;
 #else
@@ -62,20 +62,15 @@ void *SeriesStore::Slabs::take(qsizetype held)
         return room;
     }
     if (slabs.empty() || slabs.back().used == slabs.back().count) {
-        // An eighth of what is held at most waits unused, and so at most an eighth more
-        // memory is taken: a slab of whole huge pages, mapped apart, takes memory as they
-        // are first written to.
         slabs.reserve(slabs.size() + 1); // nothing to undo if this throws
-        const qsizetype wanted = std::max<qsizetype>(1, held / 8);
-        Slab slab { nullptr, size_t(wanted) * sizeof(Chunk), wanted, 0, 0, false };
-        if (slab.bytes >= HugePage) {
-            const size_t bytes = slab.bytes / HugePage * HugePage;
-            if (char *room = mapHugePages(bytes))
-                slab = { room, bytes, qsizetype(bytes / sizeof(Chunk)), 0, 0, true };
-        }
-        if (!slab.mapped)
-            slab.room = static_cast<char *>(::operator new(slab.bytes, std::align_val_t(alignof(Chunk))));
-        slabs.push_back(slab);
+        // The whole huge pages of an eighth of what is held, if any: at most that much room
+        // waits unused, and takes memory only as its huge pages are first written to.
+        const size_t bytes = size_t(held / 8) * sizeof(Chunk) / HugePage * HugePage;
+        char *mapped = bytes > 0 ? mapHugePages(bytes) : nullptr;
+        if (mapped)
+            slabs.push_back({ mapped, bytes, qsizetype(bytes / sizeof(Chunk)), 0, 0, true });
+        else
+            slabs.push_back({ static_cast<char *>(::operator new(sizeof(Chunk))), sizeof(Chunk), 1, 0, 0, false });
     }
     Slab &slab = slabs.back();
     ++slab.live;
@@ -117,7 +112,7 @@ void SeriesStore::Slabs::release(const Slab &slab)
         return;
     }
 #endif
-    ::operator delete(slab.room, std::align_val_t(alignof(Chunk)));
+    ::operator delete(slab.room);
 }
 
 void SeriesStore::include(Summary &s, double v, int offset)

@@ -9,11 +9,11 @@
 // Indices are absolute, counted from the first point ever stored, so that dropping the
 // oldest points leaves the others' indices as they are.
 //
-// The chunks lie in slabs of several, each at most an eighth of the chunks held. Once an
-// eighth fills a huge page, on Linux, slabs of whole huge pages are mapped apart and the
-// system is asked to back them with huge pages: a dense view reads a few points from each
-// of many chunks, and in small pages looking up where so many lie costs more than reading
-// them.
+// Each chunk is made on its own until an eighth of those held fills a huge page. Then, on
+// Linux, chunks come in slabs of whole huge pages, at most that eighth, mapped apart, and
+// the system is asked to back them with huge pages: a dense view reads a few points from
+// each of many chunks, and in small pages looking up where so many lie costs more than
+// reading them.
 
 #include "VelPlotSimd_p.h"
 
@@ -161,8 +161,9 @@ private:
         Slants slants[ChunkSize / BlockSize];
     };
 
-    // Room for chunks: a slab hands out its room in order, and takes back what was given
-    // back to it until none of it is in use, when it goes.
+    // Room for chunks, in slabs of one chunk or of whole huge pages: a slab hands out its
+    // room in order, and takes back what was given back to it until none of it is in use,
+    // when it goes.
     class Slabs
     {
     public:

@@ -139,36 +139,38 @@ void tst_PlotMemory::seriesKeepsNoRoomForDataItDropped()
     QCOMPARE_LT(heapInUse() - before - qint64(values.size() * sizeof(double)), 1 * MiB);
 }
 
-// A capacity of 600,000 points holds about 150 chunks of points, in slabs mapped apart:
-// streaming four million points through it hands the room of the dropped ones out again or
-// gives it back, and keeps the newest points as they came.
+// A capacity of 1.5 million points holds about 370 chunks of points, in slabs of huge pages
+// mapped apart: streaming six million points through it hands the room of the dropped ones
+// out again or gives it back, and keeps the newest points as they came.
 void tst_PlotMemory::seriesWithACapacityStaysInItsMemory()
 {
     if (residentInUse() < 0) {
         QTest::qSkip("the memory in use is known on Linux only", __FILE__, __LINE__);
         return;
     }
-    VelPlotSeries series;
-    series.setCapacity(600000);
-    const auto y = [](double x) { return std::fmod(x * 0.618, 1.0); };
+    constexpr qsizetype Capacity = 1500000;
     constexpr int Block = 10000;
+    constexpr int Blocks = 600;
+    VelPlotSeries series;
+    series.setCapacity(Capacity);
+    const auto y = [](double x) { return std::fmod(x * 0.618, 1.0); };
     std::vector<double> xs(Block), ys(Block);
     qint64 filled = 0;
-    for (int block = 0; block < 400; ++block) {
+    for (int block = 0; block < Blocks; ++block) {
         for (int k = 0; k < Block; ++k) {
             xs[size_t(k)] = double(block) * Block + k;
             ys[size_t(k)] = y(xs[size_t(k)]);
         }
         series.appendData(xs.data(), ys.data(), Block);
-        if (block == 120)
+        if (block == 2 * Capacity / Block)
             filled = residentInUse();
     }
-    QCOMPARE(series.size(), qsizetype(600000));
-    for (const qsizetype i : { 0, 1, 4095, 4096, 300000, 599999 }) {
-        const double x = 4e6 - 600000 + double(i);
+    QCOMPARE(series.size(), Capacity);
+    for (const qsizetype i : { qsizetype(0), qsizetype(1), qsizetype(4095), qsizetype(4096), Capacity / 2, Capacity - 1 }) {
+        const double x = double(Blocks) * Block - double(Capacity) + double(i);
         QCOMPARE(series.at(i), QPointF(x, y(x)));
     }
-    // Keeping all it dropped since would take over 50 MB more.
+    // Keeping all it dropped since would take about 50 MB more.
     QCOMPARE_LT(residentInUse() - filled, 4 * MiB);
 }
 
