@@ -80,7 +80,6 @@ struct View
     }
 };
 
-
 // Antialiased, each segment's coverage of the pixels beside it depends on where it lies,
 // and the many overlapping segments of a dense column blend into a band its few extremes
 // do not fill: eighths follow it. A pen wider than a device pixel, as on a HiDPI screen,
