@@ -308,8 +308,11 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
         firstPart = 2.0 * firstPart + (first - parts.shift - firstPart >= parts.split ? 1.0 : 0.0);
         lastPart = 2.0 * lastPart + (last + 1.0 - parts.shift - lastPart > parts.split ? 1.0 : 0.0);
     }
+    // Antialiased, the pixels at a gap's edge are shaded by the segments within half the
+    // pen's width and a pixel of it: the parts that far on each side keep more points.
+    const double shading = std::min(std::ceil(width * 0.5 + 0.5), 8.0);
     reduceSeries(store, DeviceColumns { context.mapping, partScale, partOffset, parts.split }, firstPart, lastPart,
-                 kept, reaching);
+                 kept, reaching, antialiased ? int(parts.count * shading) : 0);
     if (stroke.kind != AliasedPen::Other) {
         const DeviceScale toDevice { scale, device.dx(), device.m22(), device.dy() };
         const QPointF topLeft = toDevice.map(QPointF(area.left() - 0.5, area.top() - 0.5));

@@ -18,13 +18,18 @@ constexpr double ShortColumn = 128.0;
 
 // How many columns ahead the blocks where a column probably ends are asked for.
 constexpr qsizetype Ahead = 4;
+// Into how many pieces a long stretch beside a gap is split, each keeping its extremes.
+constexpr qsizetype BesideGapPieces = 32;
+// How many points more a column beside gaps may keep, on average over the columns asked for.
+constexpr qsizetype BesideGapPointsPerColumn = 1;
 
 class Reducer
 {
 public:
-    Reducer(const SeriesStore &store, const DeviceColumns &columns, std::vector<qsizetype> &kept,
-            std::vector<IndexRange> &reaching)
-        : store(store), columns(columns), kept(kept), reaching(reaching)
+    Reducer(const SeriesStore &store, const DeviceColumns &columns, int besideGaps, qsizetype piecesLeft,
+            std::vector<qsizetype> &kept, std::vector<IndexRange> &reaching)
+        : store(store), columns(columns), besideGaps(besideGaps), piecesLeft(piecesLeft), kept(kept),
+          reaching(reaching)
     {
     }
 
@@ -45,9 +50,25 @@ private:
     void reduceShortColumns(qsizetype a, qsizetype b);
     void reduceLogarithmicColumn(qsizetype a, qsizetype b);
     void keepExtremes(qsizetype a, qsizetype b, const SeriesStore::Extremes &e);
+    // The column from a up to before b, without a NaN y, which e sums up.
+    void keepColumn(qsizetype a, qsizetype b, const SeriesStore::Extremes &e);
+    // Whether a gap of at least a column's points starts within besideGaps columns after
+    // the column from a up to before b.
+    bool gapAhead(qsizetype a, qsizetype b);
+    // The stretch from a up to before b, beside a gap: every point, or the extremes of
+    // each of several pieces.
+    void keepInPieces(qsizetype a, qsizetype b);
 
     const SeriesStore &store;
     const DeviceColumns &columns;
+    const int besideGaps;
+    qsizetype piecesLeft; // points more that may be kept beside gaps
+    qsizetype runEnd = 0;
+    // Of the points from aheadFrom up to before aheadTo, the first NaN y, else aheadTo.
+    qsizetype aheadFrom = 0;
+    qsizetype aheadTo = 0;
+    qsizetype aheadNaN = 0;
+    double piecesUntil = -std::numeric_limits<double>::infinity(); // the last column after a gap
     std::vector<qsizetype> &kept;
     std::vector<IndexRange> &reaching;
 };
@@ -114,8 +135,58 @@ void Reducer::keepExtremes(qsizetype a, qsizetype b, const SeriesStore::Extremes
     keep(b - 1);
 }
 
+void Reducer::keepColumn(qsizetype a, qsizetype b, const SeriesStore::Extremes &e)
+{
+    if (besideGaps > 0 && store.hasNaNY() && (column(a) <= piecesUntil || gapAhead(a, b)))
+        return keepInPieces(a, b);
+    keepExtremes(a, b, e);
+}
+
+bool Reducer::gapAhead(qsizetype a, qsizetype b)
+{
+    // About where the columns ahead end, by the points of this one.
+    const qsizetype limit = std::min(runEnd, b + (b - a) * besideGaps);
+    // The columns ahead overlap those the last one looked at: what it found is used again.
+    if (!(aheadFrom <= b && b <= aheadNaN && (aheadNaN < aheadTo || limit <= aheadTo))) {
+        // Without a NaN so far, the search goes on from where it stopped.
+        const bool further = aheadFrom <= b && b <= aheadTo && aheadNaN == aheadTo;
+        const qsizetype from = further ? aheadTo : b;
+        if (!further)
+            aheadFrom = b;
+        aheadTo = limit;
+        aheadNaN = store.nextNaNY(from, limit);
+    }
+    const qsizetype gap = std::min(aheadNaN, limit);
+    if (gap == limit || column(gap) > column(a) + besideGaps)
+        return false;
+    qsizetype after = gap + 1;
+    while (after < runEnd && after - gap < b - a && std::isnan(store.y(after)))
+        ++after;
+    return after - gap >= b - a || after == runEnd;
+}
+
+void Reducer::keepInPieces(qsizetype a, qsizetype b)
+{
+    const qsizetype count = b - a;
+    // However many gaps there are, a bounded number of points more.
+    if (piecesLeft < std::min(count, BesideGapPieces * 4))
+        return keepExtremes(a, b, store.extremes(a, b));
+    piecesLeft -= std::min(count, BesideGapPieces * 4) - 4;
+    if (count <= BesideGapPieces * 4) {
+        for (qsizetype i = a; i < b; ++i)
+            keep(i);
+        return;
+    }
+    for (qsizetype k = 0; k < BesideGapPieces; ++k) {
+        const qsizetype from = a + count * k / BesideGapPieces;
+        const qsizetype to = a + count * (k + 1) / BesideGapPieces;
+        keepExtremes(from, to, store.extremes(from, to));
+    }
+}
+
 // A NaN y breaks the line: the stretches beside it are reduced apart, and of NaN that
-// follow one another the first breaks it alone.
+// follow one another the first breaks it alone. A stretch beside a gap that reaches the
+// column's edge is one that no point of the column's other side joins.
 void Reducer::reduceColumn(qsizetype a, qsizetype b)
 {
     if (columns.mapping.isLogarithmicY())
@@ -125,17 +196,28 @@ void Reducer::reduceColumn(qsizetype a, qsizetype b)
         // Found without reading them, they are read when the data set is filled.
         store.prefetchPoint(whole.lowest);
         store.prefetchPoint(whole.highest);
-        return keepExtremes(a, b, whole);
+        return keepColumn(a, b, whole);
     }
+    const qsizetype start = a;
+    bool afterEdgeGap = a > store.first() && std::isnan(store.y(a - 1));
     while (a < b) {
         const qsizetype gap = store.nextNaNY(a, b);
-        if (gap > a)
-            keepExtremes(a, gap, store.extremes(a, gap));
+        qsizetype after = gap + 1;
+        while (after < b && std::isnan(store.y(after)))
+            ++after;
+        if (gap > a) {
+            if (besideGaps > 0 && (afterEdgeGap || (gap < b && after == b)))
+                keepInPieces(a, gap);
+            else
+                keepExtremes(a, gap, store.extremes(a, gap));
+            if (besideGaps > 0 && afterEdgeGap)
+                piecesUntil = column(a) + besideGaps - 1;
+        }
         if (gap == b)
             break;
         keep(gap);
-        for (a = gap + 1; a < b && std::isnan(store.y(a)); ++a) {
-        }
+        afterEdgeGap = gap == start;
+        a = after;
     }
 }
 
@@ -145,19 +227,30 @@ void Reducer::reduceLogarithmicColumn(qsizetype a, qsizetype b)
 {
     const SeriesStore::Extremes whole = store.extremes(a, b);
     if (!whole.hasNaN && whole.lowest < b && store.y(whole.lowest) > 0.0)
-        return keepExtremes(a, b, whole);
+        return keepColumn(a, b, whole);
     const auto drawn = [this](qsizetype i) { return store.y(i) > 0.0; }; // NaN is not
+    const qsizetype start = a;
+    bool afterEdgeGap = a > store.first() && !drawn(a - 1);
     while (a < b) {
         qsizetype gap = a;
         while (gap < b && drawn(gap))
             ++gap;
-        if (gap > a)
-            keepExtremes(a, gap, store.extremes(a, gap));
+        qsizetype after = gap + 1;
+        while (after < b && !drawn(after))
+            ++after;
+        if (gap > a) {
+            if (besideGaps > 0 && (afterEdgeGap || (gap < b && after == b)))
+                keepInPieces(a, gap);
+            else
+                keepExtremes(a, gap, store.extremes(a, gap));
+            if (besideGaps > 0 && afterEdgeGap)
+                piecesUntil = column(a) + besideGaps - 1;
+        }
         if (gap == b)
             break;
         keep(gap);
-        for (a = gap + 1; a < b && !drawn(a); ++a) {
-        }
+        afterEdgeGap = gap == start;
+        a = after;
     }
 }
 
@@ -205,7 +298,7 @@ void Reducer::reduceShortColumns(qsizetype a, qsizetype b)
         if (retaken || e.hasNaN || !linearY || e.lowest < 0)
             reduceColumn(a, end);
         else
-            keepExtremes(a, end, { e.lowest, e.highest, false });
+            keepColumn(a, end, { e.lowest, e.highest, false });
         a = end;
         c = following;
     }
@@ -213,6 +306,8 @@ void Reducer::reduceShortColumns(qsizetype a, qsizetype b)
 
 void Reducer::run(qsizetype start, qsizetype end, double first, double last)
 {
+    runEnd = end;
+    piecesUntil = -std::numeric_limits<double>::infinity();
     keep(start);
     if (end - start <= 1)
         return;
@@ -248,9 +343,14 @@ void Reducer::run(qsizetype start, qsizetype end, double first, double last)
 } // namespace
 
 void reduceSeries(const SeriesStore &store, const DeviceColumns &columns, double first,
-                  double last, std::vector<qsizetype> &kept, std::vector<IndexRange> &reaching)
+                  double last, std::vector<qsizetype> &kept, std::vector<IndexRange> &reaching, int besideGaps)
 {
-    Reducer reducer(store, columns, kept, reaching);
+    // At most a few points more for each column on average.
+    const double columnCount = last - first + 1.0;
+    const qsizetype piecesLeft = besideGaps > 0 && columnCount > 0.0
+            ? qsizetype(std::min(columnCount, 1e12)) * BesideGapPointsPerColumn
+            : 0;
+    Reducer reducer(store, columns, besideGaps, piecesLeft, kept, reaching);
     for (qsizetype start = store.first(); start < store.end();) {
         const qsizetype end = store.runEnd(start);
         reducer.run(start, end, first, last);

@@ -58,8 +58,14 @@ struct IndexRange
 // falls, is reduced on its own and keeps its first and last point, which join it to the
 // runs beside it; a NaN y is kept and splits its column, as the line breaks there. Where
 // each run's points reach those columns is appended to reaching.
+//
+// Antialiased, the many segments beside a gap in the line shade the pixels in the gap,
+// which no segment from its other side reaches, more than a few extremes do. With
+// besideGaps, the columns that many on each side of a gap of at least a column's points
+// keep every point, or the extremes of each of several pieces of them.
 void reduceSeries(const SeriesStore &store, const DeviceColumns &columns, double first,
-                  double last, std::vector<qsizetype> &kept, std::vector<IndexRange> &reaching);
+                  double last, std::vector<qsizetype> &kept, std::vector<IndexRange> &reaching,
+                  int besideGaps = 0);
 
 // How the painter puts a series' segments on the device without antialiasing.
 struct DeviceLines

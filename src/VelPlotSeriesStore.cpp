@@ -386,6 +386,9 @@ qsizetype SeriesStore::nextNaNY(qsizetype a, qsizetype b) const
         const Summary *s = summaryAt(i, b, size);
         if (s && !s->hasNaN) {
             i += size;
+        } else if (!s && !chunkOf(i).blocks[(i & (ChunkSize - 1)) >> BlockBits].hasNaN) {
+            // Inside a block without a NaN, or at its start with fewer points asked for.
+            i = std::min(b, (i | (BlockSize - 1)) + 1);
         } else if (std::isnan(y(i))) {
             return i;
         } else {

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void widePensKeepEveryPointWhereAColumnHoldsFew();
     void runsAndGapsDrawAsTheWholeSeries_data();
     void runsAndGapsDrawAsTheWholeSeries();
+    void antialiasedGapsKeepBoundedPointsMore();
     void refilledOnlyWhenTheViewChanges_data();
     void refilledOnlyWhenTheViewChanges();
     void capacityAndWindowKeepTheNewestPoints_data();
@@ -314,6 +315,40 @@ void tst_PlotSeries::runsAndGapsDrawAsTheWholeSeries()
              breaks(data, [](const QPointF &p) { return p; }));
     if (!reduced)
         QCOMPARE(points.size(), data.size());
+}
+
+// Antialiased, the parts of columns beside a gap keep more of their points; however many
+// gaps there are, at most one more for each eighth of a column on average, and each gap
+// still breaks the line.
+void tst_PlotSeries::antialiasedGapsKeepBoundedPointsMore()
+{
+    // Runs of 1,000 numbers and 1,000 NaN: every column lies beside a gap.
+    const qsizetype count = 1000000;
+    std::vector<double> xs(static_cast<size_t>(count)), ys(static_cast<size_t>(count));
+    qsizetype gaps = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        xs[size_t(i)] = double(i) / count * 100.0;
+        ys[size_t(i)] = i / 1000 % 2 == 0 ? std::sin(double(i)) * 50.0 : NaN;
+        gaps += i % 2000 == 1000 ? 1 : 0;
+    }
+    const auto w = plot(QRectF(0, -60, 100, 120));
+    w->setAntialiasing(true);
+    VelPlotSeries s;
+    s.setData(xs.data(), ys.data(), count);
+    s.plotObject()->setLinePen(LinePen);
+    s.attach(w.get());
+    render(*w);
+    const QList<VelPlotPoint *> points = s.plotObject()->points();
+    const qsizetype columns = w->pixRect().width() + 10;
+    QVERIFY2(points.size() <= columns * (8 * 4 + 8) + 4, qPrintable(QString::number(points.size())));
+    qsizetype breaks = 0;
+    bool before = false;
+    for (const VelPlotPoint *p : points) {
+        const bool gap = std::isnan(p->y());
+        breaks += gap && !before ? 1 : 0;
+        before = gap;
+    }
+    QCOMPARE(breaks, gaps);
 }
 
 // A point moved by hand stays where it is until the view changes; then the series puts it

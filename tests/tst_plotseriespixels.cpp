@@ -9,6 +9,7 @@
 #include <QtTest/QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace SeriesFixture;
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void atRatio2() { drawsTheSamePixels(2.0); }
     void atRatio3_data() { kinds(3.0); }
     void atRatio3() { drawsTheSamePixels(3.0); }
+    void antialiasedBesideALongGap_data();
+    void antialiasedBesideALongGap();
 
 private:
     static void kinds(double ratio);
@@ -146,6 +149,50 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
                 : std::max(4 * parts, width > 1.0 ? 8.0 : 0.0);
         QVERIFY(s.plotObject()->points().size() <= qsizetype(columns * perColumn) + 4);
     }
+}
+
+void tst_PlotSeriesPixels::antialiasedBesideALongGap_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("ratio 1") << 1.0;
+    QTest::newRow("ratio 2") << 2.0;
+}
+
+// Antialiased, the pixels beside a gap of several columns are shaded by the many segments
+// on one side of it alone, which the extremes of each part of a column do not follow:
+// there the reduced series must shade them as the whole one does.
+void tst_PlotSeriesPixels::antialiasedBesideALongGap()
+{
+    QFETCH(double, ratio);
+    const int count = 200000;
+    const QList<QPointF> data = series(NaNGaps, count);
+    const qsizetype gapStart = count / 3 + 1, gapEnd = count / 3 + count / 200 - 1; // the first and last NaN
+    QVERIFY(std::isnan(data[gapStart].y()) && std::isnan(data[gapEnd].y()) && !std::isnan(data[gapEnd + 1].y()));
+
+    const auto whole = plot(QRectF(-1.0, -60.0, 102.0, 120.0));
+    whole->setAntialiasing(true);
+    auto *object = new VelPlotObject(Qt::white, VelPlotObject::Lines);
+    object->setLinePen(LinePen);
+    for (const QPointF &p : data)
+        object->addPoint(p);
+    whole->addPlotObject(object);
+    const auto reduced = plot(QRectF(-1.0, -60.0, 102.0, 120.0));
+    reduced->setAntialiasing(true);
+    VelPlotSeries s;
+    s.setData(data);
+    s.plotObject()->setLinePen(LinePen);
+    s.attach(reduced.get());
+    const QImage expected = render(*whole, ratio);
+    const QImage drawn = render(*reduced, ratio);
+
+    // The device columns from two before the gap to two after it, every row.
+    const auto deviceX = [&](qsizetype i) { return (reduced->mapToWidget(data[i]).x() + reduced->leftPadding()) * ratio; };
+    const int left = int(std::floor(deviceX(gapStart - 1))) - 2, right = int(std::ceil(deviceX(gapEnd + 1))) + 2;
+    const QRect beside(left, 0, right - left + 1, drawn.height());
+    const int differing = differingPixels(drawn.copy(beside), expected.copy(beside), 32);
+    // Reduced to the extremes of each part there, 145 pixels differ at ratio 1 and 213 at
+    // ratio 2.
+    QVERIFY2(differing <= 4, qPrintable(QStringLiteral("%1 pixels differ beside the gap").arg(differing)));
 }
 
 QTEST_MAIN(tst_PlotSeriesPixels)
