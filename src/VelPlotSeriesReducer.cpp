@@ -20,6 +20,8 @@ constexpr double ShortColumn = 128.0;
 constexpr qsizetype Ahead = 4;
 // Into how many pieces a long stretch beside a gap is split, each keeping its extremes.
 constexpr qsizetype BesideGapPieces = 32;
+// How many columns on each side of a gap may keep more.
+constexpr size_t MostBesideGaps = 64;
 // How many points more a column beside gaps may keep, on average over the columns asked for.
 constexpr qsizetype BesideGapPointsPerColumn = 1;
 
@@ -48,27 +50,47 @@ private:
     qsizetype endOfColumn(qsizetype start, qsizetype end) const;
     void reduceColumn(qsizetype a, qsizetype b);
     void reduceShortColumns(qsizetype a, qsizetype b);
-    void reduceLogarithmicColumn(qsizetype a, qsizetype b);
+    // The column from a up to before b, broken where drawn(i) is false.
+    template<class Drawn>
+    void reduceBrokenColumn(qsizetype a, qsizetype b, const Drawn &drawn);
     void keepExtremes(qsizetype a, qsizetype b, const SeriesStore::Extremes &e);
-    // The column from a up to before b, without a NaN y, which e sums up.
+    // The column from a up to before b, unbroken, which e sums up.
     void keepColumn(qsizetype a, qsizetype b, const SeriesStore::Extremes &e);
-    // Whether a gap of at least a column's points starts within besideGaps columns after
-    // the column from a up to before b.
-    bool gapAhead(qsizetype a, qsizetype b);
+    // Of the column c, next in the run: the columns before it and after it keep more where
+    // those between hold no point.
+    void besideEmpty(double c);
+    // A gap starts at column c: the columns before it that were kept by their extremes
+    // keep more.
+    void gapAt(double c);
     // The stretch from a up to before b, beside a gap: every point, or the extremes of
     // each of several pieces.
     void keepInPieces(qsizetype a, qsizetype b);
 
     const SeriesStore &store;
     const DeviceColumns &columns;
-    const int besideGaps;
+    const int besideGaps; // columns on each side of a gap that keep more
     qsizetype piecesLeft; // points more that may be kept beside gaps
-    qsizetype runEnd = 0;
-    // Of the points from aheadFrom up to before aheadTo, the first NaN y, else aheadTo.
-    qsizetype aheadFrom = 0;
-    qsizetype aheadTo = 0;
-    qsizetype aheadNaN = 0;
-    double piecesUntil = -std::numeric_limits<double>::infinity(); // the last column after a gap
+    double previousColumn = 0.0;
+    double piecesUntil = 0.0; // the last column after a gap that keeps more
+    // The last columns of the run kept by their extremes alone, one after another, in a
+    // ring of room for besideGaps of them.
+    struct Plain
+    {
+        qsizetype start;
+        qsizetype end;
+        double column;
+    };
+    std::array<Plain, MostBesideGaps> plain {};
+    size_t plainFirst = 0;
+    size_t plainCount = 0;
+    void keepPlain(const Plain &p)
+    {
+        if (plainCount == size_t(besideGaps))
+            plainFirst = (plainFirst + 1) % plain.size();
+        else
+            ++plainCount;
+        plain[(plainFirst + plainCount - 1) % plain.size()] = p;
+    }
     std::vector<qsizetype> &kept;
     std::vector<IndexRange> &reaching;
 };
@@ -135,43 +157,56 @@ void Reducer::keepExtremes(qsizetype a, qsizetype b, const SeriesStore::Extremes
     keep(b - 1);
 }
 
-void Reducer::keepColumn(qsizetype a, qsizetype b, const SeriesStore::Extremes &e)
+void Reducer::besideEmpty(double c)
 {
-    if (besideGaps > 0 && store.hasNaNY() && (column(a) <= piecesUntil || gapAhead(a, b)))
-        return keepInPieces(a, b);
-    keepExtremes(a, b, e);
+    if (c > previousColumn + 1.0) {
+        gapAt(previousColumn + 1.0);
+        piecesUntil = c + besideGaps - 1;
+    }
+    previousColumn = c;
 }
 
-bool Reducer::gapAhead(qsizetype a, qsizetype b)
+void Reducer::keepColumn(qsizetype a, qsizetype b, const SeriesStore::Extremes &e)
 {
-    // About where the columns ahead end, by the points of this one.
-    const qsizetype limit = std::min(runEnd, b + (b - a) * besideGaps);
-    // The columns ahead overlap those the last one looked at: what it found is used again.
-    if (!(aheadFrom <= b && b <= aheadNaN && (aheadNaN < aheadTo || limit <= aheadTo))) {
-        // Without a NaN so far, the search goes on from where it stopped.
-        const bool further = aheadFrom <= b && b <= aheadTo && aheadNaN == aheadTo;
-        const qsizetype from = further ? aheadTo : b;
-        if (!further)
-            aheadFrom = b;
-        aheadTo = limit;
-        aheadNaN = store.nextNaNY(from, limit);
+    if (besideGaps == 0)
+        return keepExtremes(a, b, e);
+    const double c = column(a);
+    besideEmpty(c);
+    if (c <= piecesUntil) {
+        keepInPieces(a, b);
+        plainCount = 0;
+        return;
     }
-    const qsizetype gap = std::min(aheadNaN, limit);
-    if (gap == limit || column(gap) > column(a) + besideGaps)
-        return false;
-    qsizetype after = gap + 1;
-    while (after < runEnd && after - gap < b - a && std::isnan(store.y(after)))
-        ++after;
-    return after - gap >= b - a || after == runEnd;
+    keepExtremes(a, b, e);
+    keepPlain({ a, b, c });
+}
+
+void Reducer::gapAt(double c)
+{
+    // They were kept last: their points are taken back and kept again, in order.
+    size_t first = 0;
+    while (first < plainCount && plain[(plainFirst + first) % plain.size()].column < c - besideGaps)
+        ++first;
+    if (first < plainCount) {
+        const qsizetype start = plain[(plainFirst + first) % plain.size()].start;
+        while (!kept.empty() && kept.back() >= start)
+            kept.pop_back();
+        for (size_t k = first; k < plainCount; ++k) {
+            const Plain &p = plain[(plainFirst + k) % plain.size()];
+            keepInPieces(p.start, p.end);
+        }
+    }
+    plainCount = 0;
 }
 
 void Reducer::keepInPieces(qsizetype a, qsizetype b)
 {
     const qsizetype count = b - a;
+    const qsizetype most = std::min(count, BesideGapPieces * 4);
     // However many gaps there are, a bounded number of points more.
-    if (piecesLeft < std::min(count, BesideGapPieces * 4))
+    if (piecesLeft < most)
         return keepExtremes(a, b, store.extremes(a, b));
-    piecesLeft -= std::min(count, BesideGapPieces * 4) - 4;
+    piecesLeft -= std::max<qsizetype>(most - 4, 0);
     if (count <= BesideGapPieces * 4) {
         for (qsizetype i = a; i < b; ++i)
             keep(i);
@@ -185,12 +220,17 @@ void Reducer::keepInPieces(qsizetype a, qsizetype b)
 }
 
 // A NaN y breaks the line: the stretches beside it are reduced apart, and of NaN that
-// follow one another the first breaks it alone. A stretch beside a gap that reaches the
-// column's edge is one that no point of the column's other side joins.
+// follow one another the first breaks it alone.
 void Reducer::reduceColumn(qsizetype a, qsizetype b)
 {
-    if (columns.mapping.isLogarithmicY())
-        return reduceLogarithmicColumn(a, b);
+    if (columns.mapping.isLogarithmicY()) {
+        // A value at or below zero breaks the line as a NaN does; a column without one,
+        // the usual, is reduced as a linear one is.
+        const SeriesStore::Extremes whole = store.extremes(a, b);
+        if (!whole.hasNaN && whole.lowest < b && store.y(whole.lowest) > 0.0)
+            return keepColumn(a, b, whole);
+        return reduceBrokenColumn(a, b, [this](qsizetype i) { return store.y(i) > 0.0; }); // NaN is not
+    }
     const SeriesStore::Extremes whole = store.extremes(a, b);
     if (!whole.hasNaN) {
         // Found without reading them, they are read when the data set is filled.
@@ -198,39 +238,24 @@ void Reducer::reduceColumn(qsizetype a, qsizetype b)
         store.prefetchPoint(whole.highest);
         return keepColumn(a, b, whole);
     }
-    const qsizetype start = a;
-    bool afterEdgeGap = a > store.first() && std::isnan(store.y(a - 1));
-    while (a < b) {
-        const qsizetype gap = store.nextNaNY(a, b);
-        qsizetype after = gap + 1;
-        while (after < b && std::isnan(store.y(after)))
-            ++after;
-        if (gap > a) {
-            if (besideGaps > 0 && (afterEdgeGap || (gap < b && after == b)))
-                keepInPieces(a, gap);
-            else
-                keepExtremes(a, gap, store.extremes(a, gap));
-            if (besideGaps > 0 && afterEdgeGap)
-                piecesUntil = column(a) + besideGaps - 1;
-        }
-        if (gap == b)
-            break;
-        keep(gap);
-        afterEdgeGap = gap == start;
-        a = after;
-    }
+    reduceBrokenColumn(a, b, [this](qsizetype i) { return !std::isnan(store.y(i)); });
 }
 
-// On a logarithmic y a value at or below zero breaks the line as a NaN does; a column
-// without one, the usual, is reduced as a linear one is.
-void Reducer::reduceLogarithmicColumn(qsizetype a, qsizetype b)
+// A stretch beside a gap that reaches the column's edge, or beside columns without a
+// point, is one that no point on the gap's other side joins.
+template<class Drawn>
+void Reducer::reduceBrokenColumn(qsizetype a, qsizetype b, const Drawn &drawn)
 {
-    const SeriesStore::Extremes whole = store.extremes(a, b);
-    if (!whole.hasNaN && whole.lowest < b && store.y(whole.lowest) > 0.0)
-        return keepColumn(a, b, whole);
-    const auto drawn = [this](qsizetype i) { return store.y(i) > 0.0; }; // NaN is not
     const qsizetype start = a;
-    bool afterEdgeGap = a > store.first() && !drawn(a - 1);
+    const double c = besideGaps > 0 ? column(a) : 0.0;
+    bool afterGap = a > store.first() && !drawn(a - 1);
+    if (besideGaps > 0) {
+        afterGap = afterGap || c > previousColumn + 1.0;
+        besideEmpty(c);
+        if (!drawn(b - 1))
+            gapAt(c + 1.0);
+        plainCount = 0;
+    }
     while (a < b) {
         qsizetype gap = a;
         while (gap < b && drawn(gap))
@@ -239,17 +264,21 @@ void Reducer::reduceLogarithmicColumn(qsizetype a, qsizetype b)
         while (after < b && !drawn(after))
             ++after;
         if (gap > a) {
-            if (besideGaps > 0 && (afterEdgeGap || (gap < b && after == b)))
+            if (besideGaps > 0 && (afterGap || (gap < b && after == b) || c <= piecesUntil)) {
                 keepInPieces(a, gap);
-            else
+            } else {
                 keepExtremes(a, gap, store.extremes(a, gap));
-            if (besideGaps > 0 && afterEdgeGap)
+                // The part's last stretch, kept last, keeps more if columns without a point follow.
+                if (besideGaps > 0 && gap == b)
+                    keepPlain({ a, b, c });
+            }
+            if (besideGaps > 0 && afterGap)
                 piecesUntil = column(a) + besideGaps - 1;
         }
         if (gap == b)
             break;
         keep(gap);
-        afterEdgeGap = gap == start;
+        afterGap = gap == start;
         a = after;
     }
 }
@@ -306,8 +335,6 @@ void Reducer::reduceShortColumns(qsizetype a, qsizetype b)
 
 void Reducer::run(qsizetype start, qsizetype end, double first, double last)
 {
-    runEnd = end;
-    piecesUntil = -std::numeric_limits<double>::infinity();
     keep(start);
     if (end - start <= 1)
         return;
@@ -317,6 +344,11 @@ void Reducer::run(qsizetype start, qsizetype end, double first, double last)
     const qsizetype afterView = firstAtLeast(inView, end, last + 1.0);
     if (inView > start)
         keep(inView - 1);
+    piecesUntil = -std::numeric_limits<double>::infinity();
+    plainCount = 0;
+    if (besideGaps > 0 && inView < afterView)
+        previousColumn = column(inView) - 1.0; // the line comes into the view: no gap
+
     if (inView < afterView && afterView - inView <= ShortColumn * (last - first + 1.0)) {
         reduceShortColumns(inView, afterView);
     } else {
@@ -350,7 +382,7 @@ void reduceSeries(const SeriesStore &store, const DeviceColumns &columns, double
     const qsizetype piecesLeft = besideGaps > 0 && columnCount > 0.0
             ? qsizetype(std::min(columnCount, 1e12)) * BesideGapPointsPerColumn
             : 0;
-    Reducer reducer(store, columns, besideGaps, piecesLeft, kept, reaching);
+    Reducer reducer(store, columns, std::min(besideGaps, int(MostBesideGaps)), piecesLeft, kept, reaching);
     for (qsizetype start = store.first(); start < store.end();) {
         const qsizetype end = store.runEnd(start);
         reducer.run(start, end, first, last);

@@ -59,10 +59,11 @@ struct IndexRange
 // runs beside it; a NaN y is kept and splits its column, as the line breaks there. Where
 // each run's points reach those columns is appended to reaching.
 //
-// Antialiased, the many segments beside a gap in the line shade the pixels in the gap,
-// which no segment from its other side reaches, more than a few extremes do. With
-// besideGaps, the columns that many on each side of a gap of at least a column's points
-// keep every point, or the extremes of each of several pieces of them.
+// Antialiased, the many segments beside a gap shade the pixels in it, which no segment from
+// its other side reaches, more than a few extremes do. With besideGaps, the columns that
+// many on each side of a gap, NaN that reach a column's edge or columns without a point,
+// keep every point, or the extremes of each of several pieces of them: at most one point
+// more a column on average.
 void reduceSeries(const SeriesStore &store, const DeviceColumns &columns, double first,
                   double last, std::vector<qsizetype> &kept, std::vector<IndexRange> &reaching,
                   int besideGaps = 0);

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void widePensKeepEveryPointWhereAColumnHoldsFew();
     void runsAndGapsDrawAsTheWholeSeries_data();
     void runsAndGapsDrawAsTheWholeSeries();
+    void antialiasedGapsKeepBoundedPointsMore_data();
     void antialiasedGapsKeepBoundedPointsMore();
     void refilledOnlyWhenTheViewChanges_data();
     void refilledOnlyWhenTheViewChanges();
@@ -317,24 +318,35 @@ void tst_PlotSeries::runsAndGapsDrawAsTheWholeSeries()
         QCOMPARE(points.size(), data.size());
 }
 
+void tst_PlotSeries::antialiasedGapsKeepBoundedPointsMore_data()
+{
+    QTest::addColumn<bool>("missing"); // the gaps' points left out, else NaN
+    QTest::newRow("NaN") << false;
+    QTest::newRow("points left out") << true;
+}
+
 // Antialiased, the parts of columns beside a gap keep more of their points; however many
 // gaps there are, at most one more for each eighth of a column on average, and each gap
-// still breaks the line.
+// of NaN still breaks the line.
 void tst_PlotSeries::antialiasedGapsKeepBoundedPointsMore()
 {
-    // Runs of 1,000 numbers and 1,000 NaN: every column lies beside a gap.
+    QFETCH(bool, missing);
+    // Runs of 1,000 numbers and 1,000 gaps: every column lies beside a gap.
     const qsizetype count = 1000000;
-    std::vector<double> xs(static_cast<size_t>(count)), ys(static_cast<size_t>(count));
+    std::vector<double> xs, ys;
     qsizetype gaps = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        xs[size_t(i)] = double(i) / count * 100.0;
-        ys[size_t(i)] = i / 1000 % 2 == 0 ? std::sin(double(i)) * 50.0 : NaN;
-        gaps += i % 2000 == 1000 ? 1 : 0;
+        const bool gap = i / 1000 % 2 == 1;
+        if (gap && missing)
+            continue;
+        xs.push_back(double(i) / count * 100.0);
+        ys.push_back(gap ? NaN : std::sin(double(i)) * 50.0);
+        gaps += i % 2000 == 1000 && !missing ? 1 : 0;
     }
     const auto w = plot(QRectF(0, -60, 100, 120));
     w->setAntialiasing(true);
     VelPlotSeries s;
-    s.setData(xs.data(), ys.data(), count);
+    s.setData(xs.data(), ys.data(), qsizetype(xs.size()));
     s.plotObject()->setLinePen(LinePen);
     s.attach(w.get());
     render(*w);

@@ -154,20 +154,28 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
 void tst_PlotSeriesPixels::antialiasedBesideALongGap_data()
 {
     QTest::addColumn<double>("ratio");
-    QTest::newRow("ratio 1") << 1.0;
-    QTest::newRow("ratio 2") << 2.0;
+    QTest::addColumn<bool>("missing"); // the gap's points left out, else NaN
+    QTest::newRow("NaN, ratio 1") << 1.0 << false;
+    QTest::newRow("NaN, ratio 2") << 2.0 << false;
+    QTest::newRow("points left out, ratio 1") << 1.0 << true;
+    QTest::newRow("points left out, ratio 2") << 2.0 << true;
 }
 
-// Antialiased, the pixels beside a gap of several columns are shaded by the many segments
-// on one side of it alone, which the extremes of each part of a column do not follow:
-// there the reduced series must shade them as the whole one does.
+// Antialiased, the pixels beside a gap of several columns, of NaN or of columns without a
+// point, which one segment crosses, are shaded by the many segments on one side of it
+// alone, which the extremes of each part of a column do not follow: there the reduced
+// series must shade them as the whole one does.
 void tst_PlotSeriesPixels::antialiasedBesideALongGap()
 {
     QFETCH(double, ratio);
+    QFETCH(bool, missing);
     const int count = 200000;
-    const QList<QPointF> data = series(NaNGaps, count);
+    QList<QPointF> data = series(NaNGaps, count);
     const qsizetype gapStart = count / 3 + 1, gapEnd = count / 3 + count / 200 - 1; // the first and last NaN
     QVERIFY(std::isnan(data[gapStart].y()) && std::isnan(data[gapEnd].y()) && !std::isnan(data[gapEnd + 1].y()));
+    const QPointF before = data[gapStart - 1], after = data[gapEnd + 1];
+    if (missing)
+        data.remove(gapStart, gapEnd - gapStart + 1);
 
     const auto whole = plot(QRectF(-1.0, -60.0, 102.0, 120.0));
     whole->setAntialiasing(true);
@@ -186,12 +194,12 @@ void tst_PlotSeriesPixels::antialiasedBesideALongGap()
     const QImage drawn = render(*reduced, ratio);
 
     // The device columns from two before the gap to two after it, every row.
-    const auto deviceX = [&](qsizetype i) { return (reduced->mapToWidget(data[i]).x() + reduced->leftPadding()) * ratio; };
-    const int left = int(std::floor(deviceX(gapStart - 1))) - 2, right = int(std::ceil(deviceX(gapEnd + 1))) + 2;
+    const auto deviceX = [&](QPointF p) { return (reduced->mapToWidget(p).x() + reduced->leftPadding()) * ratio; };
+    const int left = int(std::floor(deviceX(before))) - 2, right = int(std::ceil(deviceX(after))) + 2;
     const QRect beside(left, 0, right - left + 1, drawn.height());
     const int differing = differingPixels(drawn.copy(beside), expected.copy(beside), 32);
     // Reduced to the extremes of each part there, 145 pixels differ at ratio 1 and 213 at
-    // ratio 2.
+    // ratio 2 beside NaN, and 115 and 192 beside points left out.
     QVERIFY2(differing <= 4, qPrintable(QStringLiteral("%1 pixels differ beside the gap").arg(differing)));
 }
 
