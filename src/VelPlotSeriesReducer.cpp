@@ -50,9 +50,10 @@ private:
     qsizetype endOfColumn(qsizetype start, qsizetype end) const;
     void reduceColumn(qsizetype a, qsizetype b);
     void reduceShortColumns(qsizetype a, qsizetype b);
-    // The column from a up to before b, broken where drawn(i) is false.
-    template<class Drawn>
-    void reduceBrokenColumn(qsizetype a, qsizetype b, const Drawn &drawn);
+    // The column from a up to before b, broken where drawn(i) is false; nextGap(i, b) is
+    // the first such from i up to before b, or b.
+    template<class Drawn, class NextGap>
+    void reduceBrokenColumn(qsizetype a, qsizetype b, const Drawn &drawn, const NextGap &nextGap);
     void keepExtremes(qsizetype a, qsizetype b, const SeriesStore::Extremes &e);
     // The column from a up to before b, unbroken, which e sums up.
     void keepColumn(qsizetype a, qsizetype b, const SeriesStore::Extremes &e);
@@ -229,7 +230,12 @@ void Reducer::reduceColumn(qsizetype a, qsizetype b)
         const SeriesStore::Extremes whole = store.extremes(a, b);
         if (!whole.hasNaN && whole.lowest < b && store.y(whole.lowest) > 0.0)
             return keepColumn(a, b, whole);
-        return reduceBrokenColumn(a, b, [this](qsizetype i) { return store.y(i) > 0.0; }); // NaN is not
+        const auto drawn = [this](qsizetype i) { return store.y(i) > 0.0; }; // NaN is not
+        return reduceBrokenColumn(a, b, drawn, [&drawn](qsizetype i, qsizetype end) {
+            while (i < end && drawn(i))
+                ++i;
+            return i;
+        });
     }
     const SeriesStore::Extremes whole = store.extremes(a, b);
     if (!whole.hasNaN) {
@@ -238,13 +244,15 @@ void Reducer::reduceColumn(qsizetype a, qsizetype b)
         store.prefetchPoint(whole.highest);
         return keepColumn(a, b, whole);
     }
-    reduceBrokenColumn(a, b, [this](qsizetype i) { return !std::isnan(store.y(i)); });
+    reduceBrokenColumn(
+            a, b, [this](qsizetype i) { return !std::isnan(store.y(i)); },
+            [this](qsizetype i, qsizetype end) { return store.nextNaNY(i, end); });
 }
 
 // A stretch beside a gap that reaches the column's edge, or beside columns without a
 // point, is one that no point on the gap's other side joins.
-template<class Drawn>
-void Reducer::reduceBrokenColumn(qsizetype a, qsizetype b, const Drawn &drawn)
+template<class Drawn, class NextGap>
+void Reducer::reduceBrokenColumn(qsizetype a, qsizetype b, const Drawn &drawn, const NextGap &nextGap)
 {
     const qsizetype start = a;
     const double c = besideGaps > 0 ? column(a) : 0.0;
@@ -257,9 +265,7 @@ void Reducer::reduceBrokenColumn(qsizetype a, qsizetype b, const Drawn &drawn)
         plainCount = 0;
     }
     while (a < b) {
-        qsizetype gap = a;
-        while (gap < b && drawn(gap))
-            ++gap;
+        const qsizetype gap = nextGap(a, b);
         qsizetype after = gap + 1;
         while (after < b && !drawn(after))
             ++after;
