@@ -208,7 +208,7 @@ void Reducer::keepInPieces(qsizetype a, qsizetype b)
     if (piecesLeft < most)
         return keepExtremes(a, b, store.extremes(a, b));
     piecesLeft -= std::max<qsizetype>(most - 4, 0);
-    if (count <= BesideGapPieces * 4) {
+    if (most == count) {
         for (qsizetype i = a; i < b; ++i)
             keep(i);
         return;
@@ -256,9 +256,9 @@ void Reducer::reduceBrokenColumn(qsizetype a, qsizetype b, const Drawn &drawn, c
 {
     const qsizetype start = a;
     const double c = besideGaps > 0 ? column(a) : 0.0;
-    bool afterGap = a > store.first() && !drawn(a - 1);
+    bool afterGap = false;
     if (besideGaps > 0) {
-        afterGap = afterGap || c > previousColumn + 1.0;
+        afterGap = c > previousColumn + 1.0 || (a > store.first() && !drawn(a - 1));
         besideEmpty(c);
         if (!drawn(b - 1))
             gapAt(c + 1.0);

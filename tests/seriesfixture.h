@@ -2,6 +2,7 @@
 
 // Series of every kind the reduction meets, and plots to draw them on.
 
+#include <VelPlotObject.h>
 #include <VelPlotWidget.h>
 
 #include <QtCore/QList>
@@ -56,6 +57,17 @@ inline std::unique_ptr<VelPlotWidget> plot(const QRectF &limits)
     w->setLimits(limits.left(), limits.right(), limits.top(), limits.bottom());
     w->setAntialiasing(false);
     return w;
+}
+
+// Adds the whole series to w as one data set of lines drawn with pen: what a reduced one
+// is held to.
+inline void addWhole(VelPlotWidget &w, const QList<QPointF> &data, const QPen &pen)
+{
+    auto *object = new VelPlotObject(Qt::white, VelPlotObject::Lines);
+    object->setLinePen(pen);
+    for (const QPointF &p : data)
+        object->addPoint(p);
+    w.addPlotObject(object);
 }
 
 // The widget's picture in an image of ratio device pixels per widget pixel.

@@ -278,11 +278,7 @@ void tst_PlotSeries::runsAndGapsDrawAsTheWholeSeries()
     QFETCH(bool, reduced);
     const QRectF limits(0, -60, 100, 120);
     const auto whole = plot(limits);
-    auto *object = new VelPlotObject(Qt::white, VelPlotObject::Lines);
-    object->setLinePen(LinePen);
-    for (const QPointF &p : data)
-        object->addPoint(p);
-    whole->addPlotObject(object);
+    addWhole(*whole, data, LinePen);
     const auto w = plot(limits);
     VelPlotSeries s;
     std::vector<double> xs, ys;

@@ -111,11 +111,7 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
 
     const auto whole = plot(QRectF());
     whole->setAntialiasing(antialiased);
-    auto *object = new VelPlotObject(Qt::white, VelPlotObject::Lines);
-    object->setLinePen(pen);
-    for (const QPointF &p : data)
-        object->addPoint(p);
-    whole->addPlotObject(object);
+    addWhole(*whole, data, pen);
 
     const auto reduced = plot(QRectF());
     reduced->setAntialiasing(antialiased);
@@ -179,11 +175,7 @@ void tst_PlotSeriesPixels::antialiasedBesideALongGap()
 
     const auto whole = plot(QRectF(-1.0, -60.0, 102.0, 120.0));
     whole->setAntialiasing(true);
-    auto *object = new VelPlotObject(Qt::white, VelPlotObject::Lines);
-    object->setLinePen(LinePen);
-    for (const QPointF &p : data)
-        object->addPoint(p);
-    whole->addPlotObject(object);
+    addWhole(*whole, data, LinePen);
     const auto reduced = plot(QRectF(-1.0, -60.0, 102.0, 120.0));
     reduced->setAntialiasing(true);
     VelPlotSeries s;
