@@ -451,15 +451,25 @@ void segmentRects(const DeviceLines &lines, QPointF a, QPointF b, Rects &&rect)
     }
 }
 
-// Whether segments whose ends lie within a device rectangle, none farther from upright
-// than slant (|dx / dy|, infinite where one may be level), light only pixels lit already.
+// How far from upright segments may be: slant bounds |dx / dy|, infinite where one may be
+// level; sideways, how far a steep hairline's pixels may lie beside its ends' columns, as
+// many pixels as it steps across a row.
+struct Lean
+{
+    double slant;
+    double sideways;
+};
+
+// Whether segments whose ends lie within a device rectangle, none leaning farther than lean,
+// light only pixels lit already.
 class LitAlready
 {
 public:
     LitAlready(const DeviceLines &lines, const PixelBits &lit) : lines(lines), lit(lit) { }
 
-    bool operator()(double left, double right, double top, double bottom, double slant) const
+    bool operator()(double left, double right, double top, double bottom, Lean lean) const
     {
+        const double slant = lean.slant;
         // Narrow and near, NaN neither; a column of any height is looked at a word at a time.
         if (!(right - left < 64.0 && std::abs(left) < LinePixelsReach && std::abs(right) < LinePixelsReach
               && std::abs(top) < LinePixelsReach && std::abs(bottom) < LinePixelsReach))
@@ -469,11 +479,11 @@ public:
         if (lines.pen.kind == AliasedPen::Hairline) {
             // A steep hairline lights one pixel in each row its ends span, where the line is
             // at most a row before or half a row after them: less than a pixel across. A
-            // shallow one lights one in each column, at most a row above or below. Its ends
-            // are truncated to 64ths first, which never leaves their pixel, but the line is
-            // stepped out from there: up to a 64th further across, and down.
+            // shallow one lights one in each column its ends span, at most a row above or
+            // below. Its ends are truncated to 64ths first, which never leaves their pixel,
+            // but the line is stepped out from there: up to a 64th further across, and down.
             const bool steep = slant < 1.0;
-            const double across = (steep ? slant : 1.0) + stepping + 1.0 / 64;
+            const double across = std::min(steep ? slant : 1.0, lean.sideways) + stepping + 1.0 / 64;
             const double down = steep ? 0.0 : 1.0 + stepping + 1.0 / 64;
             return litWithin(floorToInt(left - across), floorToInt(right + across), floorToInt(top - down),
                              floorToInt(bottom + down));
@@ -537,17 +547,21 @@ public:
     {
         return x > nearLeft && x < nearRight && y > nearTop && y < nearBottom;
     }
-    // How far from upright a segment of device extent dx by dy may be, as the rasteriser
-    // sees it: for a hairline, both ends truncated to a 64th of a pixel.
-    double slant(double dx, double dy) const
+    // How far from upright segments of device extent up to dx across and at least dy down
+    // may be, as the rasteriser sees them: for a hairline, both ends truncated to a 64th of
+    // a pixel.
+    Lean lean(double dx, double dy) const
     {
         if (hairline) {
             const double across = 64.0 * (dx + 2.0 * bound) + 1.0;
             const double down = 64.0 * (dy - 2.0 * bound) - 1.0;
-            return down > across ? across / down : std::numeric_limits<double>::infinity();
+            // A steep one is at least a 64th longer down than across, whatever dy: a short
+            // one's truncated ends may lean it far, yet less than a pixel a row.
+            const double sideways = across < 1e9 ? 1.0 - 1.0 / (double(floorToInt(across)) + 1.0) : 1.0;
+            return { down > across ? across / down : std::numeric_limits<double>::infinity(), sideways };
         }
         const double down = dy - 2.0 * bound;
-        return down > 0.0 ? (dx + 2.0 * bound) / down : std::numeric_limits<double>::infinity();
+        return { down > 0.0 ? (dx + 2.0 * bound) / down : std::numeric_limits<double>::infinity(), 1.0 };
     }
 
     double error() const { return bound; }
@@ -786,9 +800,9 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
             const double ax = px[size_t(k)], ay = py[size_t(k)], bx = px[size_t(k + 1)], by = py[size_t(k + 1)];
             if (!quick.nearby(ax, ay) || !quick.nearby(bx, by)) // worked out, it would only cost
                 return;
-            const double slant = quick.slant(std::abs(bx - ax), std::abs(by - ay));
+            const Lean lean = quick.lean(std::abs(bx - ax), std::abs(by - ay));
             if (litAlready(std::min(ax, bx) - error, std::max(ax, bx) + error, std::min(ay, by) - error,
-                           std::max(ay, by) + error, slant)
+                           std::max(ay, by) + error, lean)
                 || (keptBoth() >> k & 1))
                 return;
             const qsizetype i = from + k;
@@ -822,7 +836,7 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
             // bounds, none farther from upright than the largest dx over the smallest dy.
             if (quick.nearby(left, top) && quick.nearby(right, bottom)
                 && litAlready(left - error, right + error, top - error, bottom + error,
-                              quick.slant(largestDx, smallestDy)))
+                              quick.lean(largestDx, smallestDy)))
                 continue;
             for (qsizetype j = k; j < k + n; ++j)
                 examineOne(j);
@@ -854,13 +868,13 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
     // device pixels, allowing for the rounding of mapped positions to single precision and,
     // for a hairline, of device positions to 64ths.
     const auto slantOf = [&](double largestDx, double smallestDy) {
-        return quick.slant(quick.perX() * largestDx, quick.perY() * smallestDy);
+        return quick.lean(quick.perX() * largestDx, quick.perY() * smallestDy);
     };
     // A block of segments lit already, deep inside its column's band and its neighbours',
     // is passed over without looking at its points: most of a dense column's are. Its
     // flattest segment is looked at alone, and so is one that crosses into the next column.
     const auto deviceX = [&](qsizetype i) { return quick.x(store.x(i)); };
-    const auto litBetween = [&](double x1, double x2, double low, double high, double slant) {
+    const auto litBetween = [&](double x1, double x2, double low, double high, Lean slant) {
         const double y1 = quick.y(low);
         const double y2 = quick.y(high);
         return litAlready(std::min(x1, x2) - error, std::max(x1, x2) + error, std::min(y1, y2) - error,
@@ -888,12 +902,12 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
         const double top = std::min(y1, y2) - error, bottom = std::max(y1, y2) + error;
         if (!(std::abs(left) < LinePixelsReach && std::abs(right) < LinePixelsReach))
             return examine(start, next);
-        const double slant = slantOf(slants.largestDx, slants.flattestDy);
+        const Lean slant = slantOf(slants.largestDx, slants.flattestDy);
         if (litAlready(left, right, top, bottom, slant))
             return;
         // Its flattest segment alone, if that is what stands in the way.
         const qsizetype flattest = start + slants.flattest;
-        const double rest = slantOf(slants.largestDx, slants.smallestDy);
+        const Lean rest = slantOf(slants.largestDx, slants.smallestDy);
         // The segments from..to, whose ends lie from xFrom to xTo.
         const auto throughStretch = [&](qsizetype from, qsizetype to, double xFrom, double xTo, bool whole) {
             if (!whole && litBetween(xFrom, xTo, slants.low, slants.high, slant))
