@@ -223,9 +223,12 @@ void VelPlotSeries::Private::dataChanged()
     if (capacity > 0 && store.size() > capacity)
         store.dropBefore(store.end() - capacity);
     if (window > 0.0 && std::isfinite(window) && store.size() > 0) {
-        const double from = store.x(store.end() - 1) - window;
+        // The oldest points farther from the newest than the span go, and so does an oldest
+        // NaN x, or one left ahead of the newest when x fell back: else nothing would go
+        // again. A newest NaN x drops nothing.
+        const double newest = store.x(store.end() - 1);
         qsizetype first = store.first();
-        while (first < store.end() - 1 && store.x(first) < from)
+        while (!std::isnan(newest) && first < store.end() - 1 && !(std::abs(store.x(first) - newest) <= window))
             ++first;
         store.dropBefore(first);
     }

@@ -25,6 +25,20 @@ constexpr size_t MostBesideGaps = 64;
 // How many points more a column beside gaps may keep, on average over the columns asked for.
 constexpr qsizetype BesideGapPointsPerColumn = 1;
 
+// Up to this in size, a y maps within single precision on a linear y; -1 where that is not
+// worked out.
+double surelyDrawnOf(const Mapping &m)
+{
+    if (m.isLogarithmicY())
+        return -1.0;
+    // |(top - y) * pixels / height + offset| stays well below the largest float, and the
+    // product below the largest double.
+    const double perY = std::abs(m.pixelsPerY());
+    const double pixels = perY * std::abs(m.dataHeight());
+    const double room = std::min((1e38 - std::abs(m.topPixel())) / perY, 1e307 / pixels) - std::abs(m.dataTop());
+    return room > 0.0 && room < 1e300 ? room : -1.0; // NaN too
+}
+
 class Reducer
 {
 public:
@@ -39,6 +53,9 @@ public:
 
 private:
     double column(qsizetype i) const { return columns.of(store.x(i)); }
+    // Whether a segment can end at y: NaN maps to no position, nor does what the mapping
+    // takes beyond single precision. Most values lie well within it, without working out.
+    bool drawnY(double y) const { return std::abs(y) <= surelyDrawn || std::isfinite(columns.mapping.mapY(y)); }
     void keep(qsizetype i)
     {
         if (kept.empty() || kept.back() < i)
@@ -69,6 +86,7 @@ private:
 
     const SeriesStore &store;
     const DeviceColumns &columns;
+    const double surelyDrawn = surelyDrawnOf(columns.mapping);
     const int besideGaps; // columns on each side of a gap that keep more
     qsizetype piecesLeft; // points more that may be kept beside gaps
     double previousColumn = 0.0;
@@ -221,32 +239,32 @@ void Reducer::keepInPieces(qsizetype a, qsizetype b)
 }
 
 // A NaN y breaks the line: the stretches beside it are reduced apart, and of NaN that
-// follow one another the first breaks it alone.
+// follow one another the first breaks it alone. So does a y that maps to no position, one
+// beyond single precision, an infinity or, on a logarithmic y, one at or below zero: no
+// segment is drawn to it.
 void Reducer::reduceColumn(qsizetype a, qsizetype b)
 {
-    if (columns.mapping.isLogarithmicY()) {
-        // A value at or below zero breaks the line as a NaN does; a column without one,
-        // the usual, is reduced as a linear one is.
-        const SeriesStore::Extremes whole = store.extremes(a, b);
-        if (!whole.hasNaN && whole.lowest < b && store.y(whole.lowest) > 0.0)
-            return keepColumn(a, b, whole);
-        const auto drawn = [this](qsizetype i) { return store.y(i) > 0.0; }; // NaN is not
-        return reduceBrokenColumn(a, b, drawn, [&drawn](qsizetype i, qsizetype end) {
-            while (i < end && drawn(i))
-                ++i;
-            return i;
-        });
-    }
-    const SeriesStore::Extremes whole = store.extremes(a, b);
-    if (!whole.hasNaN) {
+    double low = 0.0, high = 0.0;
+    const SeriesStore::Extremes whole = store.extremes(a, b, &low, &high);
+    // The mapping keeps the order: all between two values that map somewhere do too.
+    const bool extremesDrawn = drawnY(low) && drawnY(high);
+    if (extremesDrawn && !whole.hasNaN) {
         // Found without reading them, they are read when the data set is filled.
         store.prefetchPoint(whole.lowest);
         store.prefetchPoint(whole.highest);
         return keepColumn(a, b, whole);
     }
-    reduceBrokenColumn(
-            a, b, [this](qsizetype i) { return !std::isnan(store.y(i)); },
-            [this](qsizetype i, qsizetype end) { return store.nextNaNY(i, end); });
+    if (extremesDrawn) {
+        return reduceBrokenColumn(
+                a, b, [this](qsizetype i) { return !std::isnan(store.y(i)); },
+                [this](qsizetype i, qsizetype end) { return store.nextNaNY(i, end); });
+    }
+    const auto drawn = [this](qsizetype i) { return drawnY(store.y(i)); };
+    reduceBrokenColumn(a, b, drawn, [&drawn](qsizetype i, qsizetype end) {
+        while (i < end && drawn(i))
+            ++i;
+        return i;
+    });
 }
 
 // A stretch beside a gap that reaches the column's edge, or beside columns without a
@@ -330,7 +348,7 @@ void Reducer::reduceShortColumns(qsizetype a, qsizetype b)
         double following = c;
         for (; end < b && (following = column(end)) == c; ++end)
             take(end);
-        if (retaken || e.hasNaN || !linearY || e.lowest < 0)
+        if (retaken || e.hasNaN || !linearY || e.lowest < 0 || !drawnY(e.low) || !drawnY(e.high))
             reduceColumn(a, end);
         else
             keepColumn(a, end, { e.lowest, e.highest, false });

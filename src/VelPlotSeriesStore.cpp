@@ -358,7 +358,7 @@ void SeriesStore::prefetchColumn(qsizetype start, qsizetype end) const
     lines(&c.groups[0], sizeof(Summary) * (ChunkSize / GroupSize + 1)); // and whole, which follows
 }
 
-SeriesStore::Extremes SeriesStore::extremes(qsizetype a, qsizetype b) const
+SeriesStore::Extremes SeriesStore::extremes(qsizetype a, qsizetype b, double *low, double *high) const
 {
     Search e;
     qsizetype i = a;
@@ -372,6 +372,10 @@ SeriesStore::Extremes SeriesStore::extremes(qsizetype a, qsizetype b) const
             scan(i, j, e);
             i = j;
         }
+    }
+    if (low && high) {
+        *low = e.lowest < 0 ? std::numeric_limits<double>::quiet_NaN() : e.low;
+        *high = e.lowest < 0 ? std::numeric_limits<double>::quiet_NaN() : e.high;
     }
     if (e.lowest < 0)
         return { b, b, e.hasNaN };

@@ -72,7 +72,8 @@ public:
         qsizetype highest;
         bool hasNaN;
     };
-    Extremes extremes(qsizetype a, qsizetype b) const;
+    // With low and high, also their values, NaN where every y is.
+    Extremes extremes(qsizetype a, qsizetype b, double *low = nullptr, double *high = nullptr) const;
     // The extremes found so far, and their values, point by point: of equal values the
     // first, met first, stays.
     struct Search

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void refilledOnlyWhenTheViewChanges();
     void capacityAndWindowKeepTheNewestPoints_data();
     void capacityAndWindowKeepTheNewestPoints();
+    void windowKeepsToItsSpanWhateverXDoes_data();
+    void windowKeepsToItsSpanWhateverXDoes();
     void streamedSeriesDrawsAsAFreshOne();
     void lifetimes_data();
     void lifetimes();
@@ -264,6 +266,14 @@ void tst_PlotSeries::runsAndGapsDrawAsTheWholeSeries_data()
     QTest::newRow("x falls back five times") << sawtooth << false << true;
     QTest::newRow("a NaN x") << nanX << false << true;
     QTest::newRow("NaN y, alone and in a stretch") << series(NaNGaps, 100000) << true << true;
+    // Values that map beyond single precision end no segment either, whatever the column's
+    // other points.
+    QList<QPointF> unmapped = series(NoisySine, 100000);
+    unmapped[30011].setY(std::numeric_limits<double>::infinity());
+    unmapped[50021].setY(-std::numeric_limits<double>::infinity());
+    unmapped[70001].setY(1e300);
+    unmapped[80021].setY(-1e39);
+    QTest::newRow("infinite y, and y far beyond the limits") << unmapped << true << true;
     QTest::newRow("fewer than two points per column") << series(NoisySine, 2 * 740 - 1) << true << false;
     QTest::newRow("empty") << QList<QPointF>() << true << false;
     QTest::newRow("one point of a NaN x") << QList<QPointF> { QPointF(NaN, 1.0) } << false << false;
@@ -448,6 +458,38 @@ void tst_PlotSeries::capacityAndWindowKeepTheNewestPoints()
     s.setCapacity(10);
     QCOMPARE(s.size(), std::min<qsizetype>(kept, 10));
     QCOMPARE(s.at(s.size() - 1).x(), 99.99);
+}
+
+void tst_PlotSeries::windowKeepsToItsSpanWhateverXDoes_data()
+{
+    QTest::addColumn<int>("nanAt"); // the sample without an x, or -1
+    QTest::addColumn<double>("setBack"); // by how much x falls back once, half way
+    QTest::newRow("a NaN x first") << 0 << 0.0;
+    QTest::newRow("a NaN x half way") << 50000 << 0.0;
+    QTest::newRow("x set back by more than the span") << -1 << 1000.0;
+    QTest::newRow("x set back by less than the span") << -1 << 4.0;
+}
+
+// Fed one sample at a time for long, a window of 10 in x keeps the points within 10 of the
+// newest: a clock without a reading, or set back, leaves none behind for good.
+void tst_PlotSeries::windowKeepsToItsSpanWhateverXDoes()
+{
+    QFETCH(int, nanAt);
+    QFETCH(double, setBack);
+    VelPlotSeries s;
+    s.setWindow(10.0);
+    double t = 0.0;
+    for (int i = 0; i < 100000; ++i) {
+        if (i == 50000)
+            t -= setBack;
+        const double x = i == nanAt ? NaN : t, y = std::sin(t);
+        s.appendData(&x, &y, 1);
+        t += 0.01;
+    }
+    const double newest = s.at(s.size() - 1).x();
+    QVERIFY(s.size() <= 1002);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        QVERIFY2(std::abs(s.at(i).x() - newest) <= 10.0, qPrintable(QString::number(s.at(i).x())));
 }
 
 // A live plot of a window of 10 s at 1 kHz, fed in blocks, following the newest point:
