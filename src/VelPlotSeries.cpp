@@ -270,8 +270,12 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     // The y direction matters only where the pixels decide; its kind of scale always does.
     view.y.logarithmic = context.mapping.isLogarithmicY();
     view.reach = reachOf(object->linePen(), scale);
-    const bool antialiased = context.painter->testRenderHint(QPainter::Antialiasing);
     const double width = penWidthInDevice(object->linePen(), scale);
+    // Antialiased, each segment is blended in by its coverage of a pixel; so is one of a pen
+    // thinner than a device pixel, drawn lighter, or of a colour that is not opaque: a dense
+    // band's shade then follows how many segments cross each pixel.
+    const bool antialiased = context.painter->testRenderHint(QPainter::Antialiasing) || width < 1.0
+            || !object->linePen().brush().isOpaque();
     // Antialiased, coverage changes with every shift of a segment: no split places then.
     const bool aligned = width > 1.0 && !antialiased;
     const Parts parts = antialiased ? (pixelExact || width <= 1.0 ? AntialiasedParts : WideAntialiasedParts)

@@ -99,6 +99,9 @@ public:
     /// less to draw than to search. Drawn with antialiasing, a pen wider than a device pixel
     /// is then reduced in eighths of a device column, as a thinner one always is, instead
     /// of quarters: twice the points to draw, for a band shaded closer to the whole series'.
+    /// The pixels are worked out on linear axes only: on a logarithmic one, and for a pen
+    /// that is dashed, has round caps, is thinner than a device pixel or is not opaque, the
+    /// reduction stays as it is without.
     /// \sa isPixelExact(), isReduced()
     void setPixelExact(bool exact);
     /// Returns whether the reduction keeps every pixel the whole series lights; false by

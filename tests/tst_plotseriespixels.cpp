@@ -81,6 +81,20 @@ void tst_PlotSeriesPixels::kinds(double ratio)
                     << int(RandomWalk) << -400.0 << 400.0 << 1e-4 << true << false << pen;
         }
     }
+    // A pen thinner than a device pixel, which Qt draws lighter, or of a colour that is not
+    // opaque, blends each segment in as antialiasing does, and is reduced so: up to about
+    // three pixels in 1,000 are then off by more than 32 of 255, where reduced per column,
+    // as an opaque pen is, 16 to 20% were.
+    QPen translucent(LinePen);
+    translucent.setColor(QColor(0, 255, 0, 128));
+    QTest::newRow("noisy sine, a translucent pen") << int(NoisySine) << -60.0 << 60.0 << 3.5e-3 << false << false
+                                                   << translucent;
+    if (ratio < 2.0) {
+        QPen thin(LinePen);
+        thin.setWidthF(0.5);
+        QTest::newRow("noisy sine, a pen half a pixel wide")
+                << int(NoisySine) << -60.0 << 60.0 << 3.5e-3 << false << false << thin;
+    }
     // Antialiased, the whole series' overlapping segments blend into a band whose shade
     // follows how often the line crosses each pixel. Reduced in eighths of a device column,
     // about one pixel in 1,000 is then off by more than 32 of 255 (up to 0.19%; 0.4 to 2%
@@ -128,20 +142,21 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
         const QImage expected = render(*whole, ratio);
         const QImage drawn = render(*reduced, ratio);
         const double area = reduced->pixRect().width() * reduced->pixRect().height() * ratio * ratio;
-        const int differing = differingPixels(drawn, expected, antialiased ? 32 : -1);
+        const double width = pen.widthF() * ratio;
+        const bool blends = antialiased || (width > 0.0 && width < 1.0) || pen.color().alpha() < 255;
+        const int differing = differingPixels(drawn, expected, blends ? 32 : -1);
         QVERIFY2(differing <= share * area, qPrintable(QStringLiteral("%1 pixels differ in the view from %2 to %3")
                                                                .arg(differing).arg(left).arg(right)));
         // At most four points for every device column of the plot area, or for each of
         // its two parts where a pen wider than a device pixel is not a whole number of
-        // them wide, or every eighth antialiased, and a few beyond; for a pen wider than
+        // them wide, or every eighth where segments blend in, and a few beyond; for a pen wider than
         // a device pixel, where the view holds few, the eight a column in view;
         // then at most four for each device column whose tiny segments stick out, or, where
         // they hold few, the 32 a column in view.
-        const double width = pen.widthF() * ratio;
-        const double parts = antialiased ? 8.0 : width <= 1.0 || width == std::round(width) ? 1.0 : 2.0;
+        const double parts = blends ? 8.0 : width <= 1.0 || width == std::round(width) ? 1.0 : 2.0;
         const double columns = (reduced->pixRect().width() + 10) * ratio;
-        const double perColumn = exact && !antialiased ? std::max(4 * parts + 4, 32.0)
-                : antialiased ? 4 * parts + 4
+        const double perColumn = exact && !blends ? std::max(4 * parts + 4, 32.0)
+                : blends ? 4 * parts + 4
                 : std::max(4 * parts, width > 1.0 ? 8.0 : 0.0);
         QVERIFY(s.plotObject()->points().size() <= qsizetype(columns * perColumn) + 4);
     }
