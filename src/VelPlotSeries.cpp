@@ -274,17 +274,17 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
     // Antialiased, each segment is blended in by its coverage of a pixel; so is one of a pen
     // thinner than a device pixel, drawn lighter, or of a colour that is not opaque: a dense
     // band's shade then follows how many segments cross each pixel.
-    const bool antialiased = context.painter->testRenderHint(QPainter::Antialiasing) || width < 1.0
+    const bool blends = context.painter->testRenderHint(QPainter::Antialiasing) || width < 1.0
             || !object->linePen().brush().isOpaque();
-    // Antialiased, coverage changes with every shift of a segment: no split places then.
-    const bool aligned = width > 1.0 && !antialiased;
-    const Parts parts = antialiased ? (pixelExact || width <= 1.0 ? AntialiasedParts : WideAntialiasedParts)
+    // Blended, coverage changes with every shift of a segment: no split places then.
+    const bool aligned = width > 1.0 && !blends;
+    const Parts parts = blends ? (pixelExact || width <= 1.0 ? AntialiasedParts : WideAntialiasedParts)
             : aligned ? wideParts(width, pixelExact)
             : Parts();
     view.parts = parts;
     // Without antialiasing the pixels each segment lights are known exactly, and those the
     // kept points miss can be found when asked for; the y mapping then matters too.
-    const AliasedPen stroke = !pixelExact || antialiased
+    const AliasedPen stroke = !pixelExact || blends
             ? AliasedPen()
             : aliasedPen(object->linePen(), device);
     if (stroke.kind != AliasedPen::Other) {
@@ -315,11 +315,11 @@ void VelPlotSeries::Private::prepare(const PaintContext &context)
         firstPart = 2.0 * firstPart + (first - parts.shift - firstPart >= parts.split ? 1.0 : 0.0);
         lastPart = 2.0 * lastPart + (last + 1.0 - parts.shift - lastPart > parts.split ? 1.0 : 0.0);
     }
-    // Antialiased, the pixels at a gap's edge are shaded by the segments within half the
+    // Blended, the pixels at a gap's edge are shaded by the segments within half the
     // pen's width and a pixel of it: the parts that far on each side keep more points.
     const double shading = std::min(std::ceil(width * 0.5 + 0.5), 8.0);
     reduceSeries(store, DeviceColumns { context.mapping, partScale, partOffset, parts.split }, firstPart, lastPart,
-                 kept, reaching, antialiased ? int(parts.count * shading) : 0);
+                 kept, reaching, blends ? int(parts.count * shading) : 0);
     if (stroke.kind != AliasedPen::Other) {
         const DeviceScale toDevice { scale, device.dx(), device.m22(), device.dy() };
         const QPointF topLeft = toDevice.map(QPointF(area.left() - 0.5, area.top() - 0.5));

@@ -25,12 +25,10 @@ constexpr size_t MostBesideGaps = 64;
 // How many points more a column beside gaps may keep, on average over the columns asked for.
 constexpr qsizetype BesideGapPointsPerColumn = 1;
 
-// Up to this in size, a y maps within single precision on a linear y; -1 where that is not
-// worked out.
+// Up to this in size, a y maps within single precision, or on a logarithmic y its
+// logarithm does; -1 where that is not worked out.
 double surelyDrawnOf(const Mapping &m)
 {
-    if (m.isLogarithmicY())
-        return -1.0;
     // |(top - y) * pixels / height + offset| stays well below the largest float, and the
     // product below the largest double.
     const double perY = std::abs(m.pixelsPerY());
@@ -38,6 +36,9 @@ double surelyDrawnOf(const Mapping &m)
     const double room = std::min((1e38 - std::abs(m.topPixel())) / perY, 1e307 / pixels) - std::abs(m.dataTop());
     return room > 0.0 && room < 1e300 ? room : -1.0; // NaN too
 }
+
+// The logarithms of all positive finite doubles lie within this.
+constexpr double LargestLogarithm = 400.0;
 
 class Reducer
 {
@@ -54,8 +55,16 @@ public:
 private:
     double column(qsizetype i) const { return columns.of(store.x(i)); }
     // Whether a segment can end at y: NaN maps to no position, nor does what the mapping
-    // takes beyond single precision. Most values lie well within it, without working out.
-    bool drawnY(double y) const { return std::abs(y) <= surelyDrawn || std::isfinite(columns.mapping.mapY(y)); }
+    // takes beyond single precision, nor a y at or below zero on a logarithmic y. Most
+    // values lie well within it, without working out.
+    bool drawnY(double y) const
+    {
+        if (columns.mapping.isLogarithmicY() ? y > 0.0 && y <= std::numeric_limits<double>::max()
+                                                       && surelyDrawn >= LargestLogarithm
+                                             : std::abs(y) <= surelyDrawn)
+            return true;
+        return std::isfinite(columns.mapping.mapY(y));
+    }
     void keep(qsizetype i)
     {
         if (kept.empty() || kept.back() < i)
