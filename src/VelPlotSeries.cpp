@@ -222,13 +222,13 @@ void VelPlotSeries::Private::dataChanged()
 {
     if (capacity > 0 && store.size() > capacity)
         store.dropBefore(store.end() - capacity);
-    if (window > 0.0 && std::isfinite(window) && store.size() > 0) {
-        // The oldest points farther from the newest than the span go, and so does an oldest
-        // NaN x, or one left ahead of the newest when x fell back: else nothing would go
-        // again. A newest NaN x drops nothing.
-        const double newest = store.x(store.end() - 1);
+    // The oldest points farther from the newest than the span go, and so does an oldest NaN
+    // x, or one left ahead of the newest when x fell back: else nothing would go again. A
+    // newest NaN x drops nothing.
+    const double newest = store.size() > 0 ? store.x(store.end() - 1) : std::numeric_limits<double>::quiet_NaN();
+    if (window > 0.0 && std::isfinite(window) && !std::isnan(newest)) {
         qsizetype first = store.first();
-        while (!std::isnan(newest) && first < store.end() - 1 && !(std::abs(store.x(first) - newest) <= window))
+        while (first < store.end() - 1 && !(std::abs(store.x(first) - newest) <= window))
             ++first;
         store.dropBefore(first);
     }
@@ -236,7 +236,6 @@ void VelPlotSeries::Private::dataChanged()
     // Like a change to any data set, it shows at the widget's next paint.
     if (VelPlotWidget *w = attachedWidget()) {
         w->update();
-        const double newest = store.size() > 0 ? store.x(store.end() - 1) : std::numeric_limits<double>::quiet_NaN();
         if (followsNewest && std::isfinite(newest)) {
             const QRectF limits = w->dataRect();
             const double span = window > 0.0 && std::isfinite(window) ? window : limits.width();

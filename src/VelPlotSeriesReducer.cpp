@@ -321,7 +321,6 @@ void Reducer::reduceBrokenColumn(qsizetype a, qsizetype b, const Drawn &drawn, c
 // equal values the first); the columns of the points around where it stops settle its end.
 void Reducer::reduceShortColumns(qsizetype a, qsizetype b)
 {
-    const bool linearY = !columns.mapping.isLogarithmicY();
     double c = column(a);
     while (a < b) {
         const double next = columns.xAt(c + 1.0);
@@ -357,7 +356,7 @@ void Reducer::reduceShortColumns(qsizetype a, qsizetype b)
         double following = c;
         for (; end < b && (following = column(end)) == c; ++end)
             take(end);
-        if (retaken || e.hasNaN || !linearY || e.lowest < 0 || !drawnY(e.low) || !drawnY(e.high))
+        if (retaken || e.hasNaN || e.lowest < 0 || !drawnY(e.low) || !drawnY(e.high))
             reduceColumn(a, end);
         else
             keepColumn(a, end, { e.lowest, e.highest, false });
@@ -894,18 +893,18 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
     // A block's bounds in data, its largest dx and smallest dy, bound its segments' slant in
     // device pixels, allowing for the rounding of mapped positions to single precision and,
     // for a hairline, of device positions to 64ths.
-    const auto slantOf = [&](double largestDx, double smallestDy) {
+    const auto leanOf = [&](double largestDx, double smallestDy) {
         return quick.lean(quick.perX() * largestDx, quick.perY() * smallestDy);
     };
     // A block of segments lit already, deep inside its column's band and its neighbours',
     // is passed over without looking at its points: most of a dense column's are. Its
     // flattest segment is looked at alone, and so is one that crosses into the next column.
     const auto deviceX = [&](qsizetype i) { return quick.x(store.x(i)); };
-    const auto litBetween = [&](double x1, double x2, double low, double high, Lean slant) {
+    const auto litBetween = [&](double x1, double x2, double low, double high, Lean lean) {
         const double y1 = quick.y(low);
         const double y2 = quick.y(high);
         return litAlready(std::min(x1, x2) - error, std::max(x1, x2) + error, std::min(y1, y2) - error,
-                          std::max(y1, y2) + error, slant);
+                          std::max(y1, y2) + error, lean);
     };
     const auto column = [&](qsizetype i) { return floorToInt(deviceX(i)); };
     // The first point of the next column within a block: the reduction kept it, and the
@@ -929,15 +928,15 @@ void keepWhereDark(const SeriesStore &store, const DeviceLines &lines, const std
         const double top = std::min(y1, y2) - error, bottom = std::max(y1, y2) + error;
         if (!(std::abs(left) < LinePixelsReach && std::abs(right) < LinePixelsReach))
             return examine(start, next);
-        const Lean slant = slantOf(slants.largestDx, slants.flattestDy);
-        if (litAlready(left, right, top, bottom, slant))
+        const Lean lean = leanOf(slants.largestDx, slants.flattestDy);
+        if (litAlready(left, right, top, bottom, lean))
             return;
         // Its flattest segment alone, if that is what stands in the way.
         const qsizetype flattest = start + slants.flattest;
-        const Lean rest = slantOf(slants.largestDx, slants.smallestDy);
+        const Lean rest = leanOf(slants.largestDx, slants.smallestDy);
         // The segments from..to, whose ends lie from xFrom to xTo.
         const auto throughStretch = [&](qsizetype from, qsizetype to, double xFrom, double xTo, bool whole) {
-            if (!whole && litBetween(xFrom, xTo, slants.low, slants.high, slant))
+            if (!whole && litBetween(xFrom, xTo, slants.low, slants.high, lean))
                 return;
             if (flattest >= from && flattest < to
                 && (whole ? litAlready(left, right, top, bottom, rest)

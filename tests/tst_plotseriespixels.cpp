@@ -149,8 +149,8 @@ void tst_PlotSeriesPixels::drawsTheSamePixels(double ratio)
                                                                .arg(differing).arg(left).arg(right)));
         // At most four points for every device column of the plot area, or for each of
         // its two parts where a pen wider than a device pixel is not a whole number of
-        // them wide, or every eighth where segments blend in, and a few beyond; for a pen wider than
-        // a device pixel, where the view holds few, the eight a column in view;
+        // them wide, or every eighth where segments blend in, and a few beyond; for a pen
+        // wider than a device pixel, where the view holds few, the eight a column in view;
         // then at most four for each device column whose tiny segments stick out, or, where
         // they hold few, the 32 a column in view.
         const double parts = blends ? 8.0 : width <= 1.0 || width == std::round(width) ? 1.0 : 2.0;
